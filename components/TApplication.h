@@ -1,0 +1,76 @@
+// The application object: start-up, the main form, the event loop and message boxes.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "components/TForm.h"
+
+class QApplication;
+
+// Message-box style bits and the answer they give.
+constexpr int MB_OK = 0x00;
+constexpr int MB_ICONSTOP = 0x10;
+constexpr int MB_ICONQUESTION = 0x20;
+constexpr int MB_ICONWARNING = 0x30;
+constexpr int MB_ICONINFORMATION = 0x40;
+constexpr int IDOK = 1;
+
+// Owns the toolkit, the forms and the launch options. The first form created
+// is the main form: closing it ends the event loop.
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Consumes the launch options -iconic and -maximized and ignores every
+    // other argument. Without a display it prints one line and exits non-zero.
+    void Initialize(int argc, char** argv);
+
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string_view title);
+    void SetDesktopFileName(const QString& name);
+    void SetIcon(const QString& resource);
+
+    template <class Form>
+    void CreateForm(Form*& reference)
+    {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        AdoptForm(std::move(form));
+    }
+
+    TForm* MainForm() const { return mainForm_; }
+    TWindowShowState ShowState() const { return showState_; }
+
+    // Shows the main form and dispatches events until it closes; returns the exit code.
+    int Run();
+
+    // Modal over the application; returns the button pressed.
+    int MessageBox(std::string_view text, std::string_view caption, int flags);
+
+    // Releases the forms and the toolkit; Run does this on its way out.
+    void Terminate();
+
+private:
+    void AdoptForm(std::unique_ptr<TForm> form);
+
+    std::unique_ptr<QApplication> qt_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TForm* mainForm_ = nullptr;
+    std::string title_;
+    TWindowShowState showState_ = TWindowShowState::Normal;
+    int argc_ = 1;
+    std::vector<char*> argv_;
+};
+
+extern TApplication* const Application;
+
+// The launch show state that a command line asks for; other arguments play no part.
+TWindowShowState ShowStateFromArguments(int argc, const char* const* argv);

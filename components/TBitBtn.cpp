@@ -1,0 +1,153 @@
+// Glyph buttons.
+#include "components/TBitBtn.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+
+#include <cmath>
+
+namespace {
+
+const QString closeGlyph = QStringLiteral(":/components/close.bmp");
+
+// An image of the pixels of `mask` in one colour, moved by `offset` device pixels.
+QImage Etch(const QImage& mask, const QColor& color, int offset)
+{
+    QImage out(mask.width() + 1, mask.height() + 1, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    for (int y = 0; y < mask.height(); ++y) {
+        for (int x = 0; x < mask.width(); ++x) {
+            if (qAlpha(mask.pixel(x, y)) != 0)
+                out.setPixelColor(x + offset, y + offset, color);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TBitBtn::TBitBtn(QWidget* parent, TBounds bounds, Settings settings)
+    : QPushButton(parent)
+    , kind_(settings.Kind)
+{
+    setAutoDefault(false);
+    setDefault(false);
+    PlaceControl(this, bounds);
+    ::SetTabOrder(this, settings.TabOrder);
+    setEnabled(settings.Enabled);
+    SetCaption(std::move(settings.Caption));
+    SetGlyph(kind_ == TBitBtnKind::bkClose && settings.Glyph.isEmpty() ? closeGlyph : settings.Glyph);
+    connect(this, &QAbstractButton::clicked, this, &TBitBtn::Clicked);
+}
+
+void TBitBtn::SetCaption(std::string caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = std::move(caption);
+    setText(ControlText(this, caption_));
+}
+
+void TBitBtn::SetGlyph(const QString& resource)
+{
+    glyph_ = QImage();
+    disabledMask_ = QImage();
+    if (!resource.isEmpty()) {
+        const QImage source(resource);
+        if (!source.isNull()) {
+            const QRgb transparent = source.pixel(0, source.height() - 1);
+            glyph_ = source.convertToFormat(QImage::Format_ARGB32);
+            disabledMask_ = QImage(glyph_.size(), QImage::Format_ARGB32);
+            disabledMask_.fill(Qt::transparent);
+            for (int y = 0; y < glyph_.height(); ++y) {
+                for (int x = 0; x < glyph_.width(); ++x) {
+                    const QRgb pixel = source.pixel(x, y);
+                    if (pixel == transparent)
+                        glyph_.setPixel(x, y, qRgba(0, 0, 0, 0));
+                    if ((pixel & 0xFFFFFFu) == 0 && pixel != transparent)
+                        disabledMask_.setPixel(x, y, qRgba(0, 0, 0, 255));
+                }
+            }
+        }
+    }
+    update();
+}
+
+void TBitBtn::Clicked()
+{
+    if (OnClick)
+        OnClick();
+    // The close kind closes its form once per press, even when the handler already did.
+    if (kind_ == TBitBtnKind::bkClose && window()->isVisible())
+        window()->close();
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void TBitBtn::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+
+    const qreal ratio = devicePixelRatioF();
+    const QSizeF glyphSize = glyph_.isNull() ? QSizeF() : QSizeF(glyph_.size()) / ratio; // glyphs keep their pixel size
+    const QFontMetrics metrics(font());
+    const int textWidth = metrics.horizontalAdvance(text());
+    const qreal gap = glyph_.isNull() || text().isEmpty() ? 0 : GlyphSpacing;
+    const qreal contentWidth = glyphSize.width() + gap + textWidth;
+
+    QPointF origin((width() - contentWidth) / 2.0, 0);
+    if (isDown()) {
+        origin += QPointF(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                          style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    }
+    const QPointF glyphAt(std::round(origin.x() * ratio) / ratio,
+                          std::round((origin.y() + (height() - glyphSize.height()) / 2.0) * ratio) / ratio);
+    const QRect textRect(qRound(origin.x() + glyphSize.width() + gap), qRound(origin.y()), textWidth + 1, height());
+    const int textFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+
+    if (isEnabled()) {
+        if (!glyph_.isNull()) {
+            if (glyph_.devicePixelRatio() != ratio)
+                glyph_.setDevicePixelRatio(ratio);
+            painter.drawImage(glyphAt, glyph_);
+        }
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(textRect, textFlags, text());
+    } else {
+        // Etched: highlight one pixel right and down, then shadow in place.
+        const QColor highlight = palette().color(QPalette::Active, QPalette::Light);
+        const QColor shadow = palette().color(QPalette::Active, QPalette::Dark);
+        if (!disabledMask_.isNull()) {
+            QImage light = Etch(disabledMask_, highlight, 1);
+            QImage dark = Etch(disabledMask_, shadow, 0);
+            light.setDevicePixelRatio(ratio);
+            dark.setDevicePixelRatio(ratio);
+            painter.drawImage(glyphAt, light);
+            painter.drawImage(glyphAt, dark);
+        }
+        painter.setPen(highlight);
+        painter.drawText(textRect.translated(1, 1), textFlags, text());
+        painter.setPen(shadow);
+        painter.drawText(textRect, textFlags, text());
+    }
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(4, 4, -4, -4);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}

@@ -1,0 +1,33 @@
+// Shared control helpers.
+#include "components/TControl.h"
+
+#include <QVariant>
+
+#include "components/TForm.h"
+#include "components/TextCodec.h"
+
+namespace {
+constexpr const char* tabOrderProperty = "tavruneTabOrder";
+}
+
+void PlaceControl(QWidget* control, TBounds bounds)
+{
+    control->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+}
+
+void SetTabOrder(QWidget* control, int order)
+{
+    control->setProperty(tabOrderProperty, order);
+}
+
+int TabOrder(const QWidget* control)
+{
+    const QVariant order = control->property(tabOrderProperty);
+    return order.isValid() ? order.toInt() : -1;
+}
+
+QString ControlText(const QWidget* control, std::string_view bytes)
+{
+    const auto* form = qobject_cast<const TForm*>(control->window());
+    return DecodeText(bytes, form ? form->Font().Charset : TFontCharset::DEFAULT_CHARSET);
+}

@@ -1,0 +1,23 @@
+// What every control shares: its bounds in the parent's client area, its place in the tab order, and how its texts decode.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <string_view>
+
+struct TBounds {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+void PlaceControl(QWidget* control, TBounds bounds);
+
+// Among siblings; a container's children follow it in the tab chain.
+void SetTabOrder(QWidget* control, int order);
+int TabOrder(const QWidget* control); // -1 when none was given
+
+// Decodes a caption in the charset of the font of the form that holds the control.
+QString ControlText(const QWidget* control, std::string_view bytes);

@@ -1,0 +1,64 @@
+// Resolution of face names to the fonts installed on this desktop.
+#include "components/TFont.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+#include <cstdio>
+
+#include "components/TextCodec.h"
+
+namespace {
+
+// The classic Song face first, then Debian's Song-style face, whose 12-pixel
+// line height matches the classic one so that layouts stay unscaled.
+const QStringList songFamilies = {u"SimSun"_qs, u"NSimSun"_qs, u"AR PL UMing CN"_qs};
+
+bool IsSongFace(const QString& face)
+{
+    return face == u"宋体"_qs || face.compare(u"SimSun"_qs, Qt::CaseInsensitive) == 0
+        || face.compare(u"NSimSun"_qs, Qt::CaseInsensitive) == 0 || face == u"新宋体"_qs;
+}
+
+QString ResolveSongFamily()
+{
+    for (const QString& family : songFamilies) {
+        if (QFontDatabase::hasFamily(family))
+            return family;
+    }
+    const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    if (!chinese.isEmpty())
+        return chinese.first();
+    std::fputs("warning: no installed font covers Simplified Chinese; texts will show as boxes "
+               "(on Debian, install the package fonts-arphic-uming)\n",
+               stderr);
+    return {};
+}
+
+const QString& SongFamily()
+{
+    static const QString family = ResolveSongFamily();
+    return family;
+}
+
+} // namespace
+
+QFont TFont::ToQFont() const
+{
+    QFont font;
+    const QString face = DecodeText(Name, TFontCharset::DEFAULT_CHARSET);
+    const bool song = IsSongFace(face);
+    const QString family = song ? SongFamily() : face;
+    if (!family.isEmpty())
+        font.setFamilies({family});
+    font.setPixelSize(Height < 0 ? -Height : (Height > 0 ? Height : 12));
+    font.setBold(Style.Bold);
+    font.setItalic(Style.Italic);
+    font.setUnderline(Style.Underline);
+    font.setStrikeOut(Style.StrikeOut);
+    // At small sizes the Song faces read crisp only from their embedded
+    // bitmaps, which FreeType uses when the glyphs are not antialiased.
+    if (song && font.pixelSize() <= 16)
+        font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}

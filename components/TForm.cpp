@@ -1,0 +1,205 @@
+// Window border, placement, scaling, tab chain and first focus.
+#include "components/TForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include <algorithm>
+#include <vector>
+
+#include "components/TApplication.h"
+#include "components/TControl.h"
+#include "components/TextCodec.h"
+
+namespace {
+
+constexpr int designTextHeight = 12;
+
+std::vector<QWidget*> ChildControls(const QWidget* parent)
+{
+    std::vector<QWidget*> children;
+    for (QObject* child : parent->children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow())
+            children.push_back(widget);
+    }
+    return children;
+}
+
+void AppendTabChain(const QWidget* parent, std::vector<QWidget*>& chain)
+{
+    std::vector<QWidget*> children = ChildControls(parent);
+    // Controls without an order keep their creation order, after the ordered ones.
+    std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
+        const int orderA = TabOrder(a) < 0 ? INT_MAX : TabOrder(a);
+        const int orderB = TabOrder(b) < 0 ? INT_MAX : TabOrder(b);
+        return orderA < orderB;
+    });
+    for (QWidget* child : children) {
+        if (child->focusPolicy() != Qt::NoFocus)
+            chain.push_back(child);
+        AppendTabChain(child, chain);
+    }
+}
+
+void ScaleChildren(QWidget* parent, int measured)
+{
+    for (QWidget* child : ChildControls(parent)) {
+        const QRect r = child->geometry();
+        child->setGeometry(TForm::ScaleValue(r.x(), measured), TForm::ScaleValue(r.y(), measured),
+                           TForm::ScaleValue(r.width(), measured), TForm::ScaleValue(r.height(), measured));
+        ScaleChildren(child, measured);
+    }
+}
+
+} // namespace
+
+TForm::TForm()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAutoFillBackground(true);
+    setBackgroundRole(PaletteRole(color_));
+    QWidget::setFont(font_.ToQFont());
+}
+
+TForm::~TForm()
+{
+    if (OnKeyDown)
+        qApp->removeEventFilter(this);
+}
+
+void TForm::SetClientSize(int width, int height)
+{
+    clientSize_ = QSize(width, height);
+    setFixedSize(clientSize_);
+}
+
+void TForm::SetCaption(std::string_view caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    setWindowTitle(DecodeText(caption_));
+}
+
+void TForm::SetFont(const TFont& font)
+{
+    font_ = font;
+    QWidget::setFont(font_.ToQFont());
+}
+
+void TForm::SetColor(TColor color)
+{
+    color_ = color;
+    setBackgroundRole(PaletteRole(color_));
+}
+
+void TForm::Close()
+{
+    close();
+}
+
+int TForm::ScaleValue(int value, int measuredTextHeight)
+{
+    // Rounds half away from zero, as integer layouts expect.
+    const long long product = static_cast<long long>(value) * measuredTextHeight;
+    const long long half = designTextHeight / 2;
+    const long long scaled = product >= 0 ? (product + half) / designTextHeight : (product - half) / designTextHeight;
+    return static_cast<int>(scaled);
+}
+
+void TForm::Create()
+{
+    ScaleToFont();
+    BuildTabChain();
+    if (OnCreate)
+        OnCreate();
+    if (OnKeyDown)
+        qApp->installEventFilter(this);
+    FocusFirstTabStop();
+}
+
+void TForm::ScaleToFont()
+{
+    // Logical pixels already follow the screen's dots per inch; what is left
+    // is a font whose text height differs from the one the layout was drawn for.
+    const int measured = QFontMetrics(QWidget::font()).height();
+    if (measured == designTextHeight)
+        return;
+    ScaleChildren(this, measured);
+    SetClientSize(ScaleValue(clientSize_.width(), measured), ScaleValue(clientSize_.height(), measured));
+}
+
+void TForm::BuildTabChain()
+{
+    std::vector<QWidget*> chain;
+    AppendTabChain(this, chain);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TForm::FocusFirstTabStop()
+{
+    std::vector<QWidget*> chain;
+    AppendTabChain(this, chain);
+    for (QWidget* control : chain) {
+        if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() && control->isVisibleTo(this)) {
+            control->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void TForm::CentreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void TForm::ShowFirst(TWindowShowState state)
+{
+    CentreOnScreen();
+    switch (state) {
+    case TWindowShowState::Normal:
+        show();
+        break;
+    case TWindowShowState::Maximized:
+        // Only a launch may maximise: the user still cannot resize.
+        setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+        setMinimumSize(clientSize_);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        showMaximized();
+        break;
+    case TWindowShowState::MinimizedNoActivate:
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        showMinimized();
+        break;
+    }
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && Application->MainForm() == this)
+        QCoreApplication::quit();
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && OnKeyDown) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (OnKeyDown(key->key(), key->modifiers()))
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

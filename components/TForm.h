@@ -1,0 +1,68 @@
+// A top-level window with a fixed single border, centred on the screen when first shown.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "components/TColor.h"
+#include "components/TFont.h"
+
+enum class TWindowShowState { Normal, Maximized, MinimizedNoActivate };
+
+// The form owns the rules that concern the whole window: its border and
+// placement, scaling to the font, the tab chain and the first focus. It knows
+// nothing of what its controls mean; derived forms declare controls and
+// handle their events.
+class TForm : public QWidget {
+    Q_OBJECT
+
+public:
+    TForm();
+    ~TForm() override;
+
+    void SetClientSize(int width, int height);
+    QSize ClientSize() const { return clientSize_; }
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string_view caption);
+
+    const TFont& Font() const { return font_; }
+    void SetFont(const TFont& font);
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+
+    void Close();
+
+    // Runs before any control sees the key; returning true swallows it.
+    std::function<bool(int key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
+    std::function<void()> OnCreate;
+
+    // Called once by the application object after construction: scales the
+    // layout to the font, builds the tab chain, runs OnCreate, sets the first focus.
+    void Create();
+
+    // Shows the form for the first time, centred, in the requested state.
+    void ShowFirst(TWindowShowState state);
+
+    // measured / 12 of the form's font, applied to every position and size.
+    static int ScaleValue(int value, int measuredTextHeight);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ScaleToFont();
+    void BuildTabChain();
+    void FocusFirstTabStop();
+    void CentreOnScreen();
+
+    QSize clientSize_;
+    std::string caption_;
+    TFont font_;
+    TColor color_ = TColor::clBtnFace;
+};

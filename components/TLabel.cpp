@@ -1,0 +1,41 @@
+// Static text.
+#include "components/TLabel.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+
+TLabel::TLabel(QWidget* parent, TBounds bounds, Settings settings)
+    : QLabel(parent)
+    , autoSize_(settings.AutoSize && !settings.WordWrap)
+{
+    setTextFormat(Qt::PlainText); // texts are never markup
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(settings.WordWrap);
+    PlaceControl(this, bounds);
+    SetCaption(std::move(settings.Caption));
+    FitToText();
+}
+
+void TLabel::SetCaption(std::string caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = std::move(caption);
+    setText(ControlText(this, caption_));
+    FitToText();
+}
+
+void TLabel::FitToText()
+{
+    if (!autoSize_)
+        return;
+    const QFontMetrics metrics(font());
+    resize(metrics.horizontalAdvance(text()), metrics.height());
+}
+
+void TLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FitToText();
+}

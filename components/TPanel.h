@@ -1,0 +1,30 @@
+// A container with an optional one-pixel bevel; its children sit in its client coordinates.
+#pragma once
+
+#include <QFrame>
+
+#include "components/TControl.h"
+
+enum class TBevelCut { bvNone, bvLowered, bvRaised };
+
+class TPanel : public QFrame {
+    Q_OBJECT
+
+public:
+    struct Settings {
+        TBevelCut BevelOuter = TBevelCut::bvRaised;
+        TBevelCut BevelInner = TBevelCut::bvNone;
+        int TabOrder = -1;
+    };
+
+    TPanel(QWidget* parent, TBounds bounds, Settings settings);
+
+    TBevelCut BevelOuter() const { return bevelOuter_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TBevelCut bevelOuter_;
+    TBevelCut bevelInner_;
+};

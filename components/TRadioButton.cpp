@@ -1,0 +1,93 @@
+// Radio buttons and their group.
+#include "components/TRadioButton.h"
+
+#include <QKeyEvent>
+
+#include <algorithm>
+
+TRadioButton::TRadioButton(QWidget* parent, TBounds bounds, Settings settings)
+    : QRadioButton(parent)
+{
+    setAutoExclusive(false); // the group is ours, so that none checked stays possible
+    setFocusPolicy(Qt::ClickFocus);
+    PlaceControl(this, bounds);
+    ::SetTabOrder(this, settings.TabOrder);
+    SetCaption(std::move(settings.Caption));
+    connect(this, &QAbstractButton::toggled, this, &TRadioButton::OnToggled);
+}
+
+void TRadioButton::SetCaption(std::string caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = std::move(caption);
+    setText(ControlText(this, caption_));
+}
+
+void TRadioButton::SetChecked(bool checked)
+{
+    setChecked(checked);
+}
+
+std::vector<TRadioButton*> TRadioButton::Group(QWidget* parent)
+{
+    std::vector<TRadioButton*> group;
+    for (QObject* child : parent->children()) {
+        if (auto* button = qobject_cast<TRadioButton*>(child))
+            group.push_back(button);
+    }
+    std::stable_sort(group.begin(), group.end(),
+                     [](const TRadioButton* a, const TRadioButton* b) { return TabOrder(a) < TabOrder(b); });
+    return group;
+}
+
+void TRadioButton::StepGroup(QWidget* parent, int step)
+{
+    std::vector<TRadioButton*> group = Group(parent);
+    std::erase_if(group, [parent](const TRadioButton* b) { return !b->isEnabled() || !b->isVisibleTo(parent); });
+    if (group.empty() || step == 0)
+        return;
+    const auto count = static_cast<int>(group.size());
+    const auto current = std::find_if(group.begin(), group.end(), [](const TRadioButton* b) { return b->isChecked(); });
+    int index = 0;
+    if (current == group.end())
+        index = step > 0 ? 0 : count - 1;
+    else
+        index = ((static_cast<int>(current - group.begin()) + step) % count + count) % count;
+    TRadioButton* target = group[static_cast<std::size_t>(index)];
+    target->setChecked(true);
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+void TRadioButton::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        StepGroup(parentWidget(), -1);
+        return;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        StepGroup(parentWidget(), +1);
+        return;
+    default:
+        QRadioButton::keyPressEvent(event);
+    }
+}
+
+void TRadioButton::nextCheckState()
+{
+    // A click or Space checks; only another button of the group unchecks.
+    setChecked(true);
+}
+
+void TRadioButton::OnToggled(bool checked)
+{
+    setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+    if (!checked || !parentWidget())
+        return;
+    for (TRadioButton* sibling : Group(parentWidget())) {
+        if (sibling != this)
+            sibling->setChecked(false);
+    }
+}

@@ -1,0 +1,44 @@
+// A radio button; the radio buttons of one parent form one group.
+#pragma once
+
+#include <QRadioButton>
+
+#include <string>
+#include <vector>
+
+#include "components/TControl.h"
+
+// Owns the group rules: checking one unchecks its siblings, a click or an
+// arrow key checks, and only the checked button is a tab stop, so with
+// none checked Tab passes the group by. The program may uncheck all.
+class TRadioButton : public QRadioButton {
+    Q_OBJECT
+
+public:
+    struct Settings {
+        std::string Caption;
+        int TabOrder = -1;
+    };
+
+    TRadioButton(QWidget* parent, TBounds bounds, Settings settings);
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption);
+
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool checked);
+
+    // Checks and focuses the next (step > 0) or previous button of the group
+    // under parent, wrapping around; with none checked, the first or the last.
+    static void StepGroup(QWidget* parent, int step);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void nextCheckState() override;
+
+private:
+    static std::vector<TRadioButton*> Group(QWidget* parent);
+    void OnToggled(bool checked);
+
+    std::string caption_;
+};
