@@ -1,0 +1,13 @@
+// Tavrune's entry point.
+#include "app/Unit1.h"
+#include "components/TApplication.h"
+
+int main(int argc, char* argv[])
+{
+    Application->Initialize(argc, argv);
+    Application->SetTitle("Tavrune");
+    Application->SetDesktopFileName(QStringLiteral("org.example.Tavrune"));
+    Application->SetIcon(QStringLiteral(":/assets/tavrune.ico"));
+    Application->CreateForm(Form1);
+    return Application->Run();
+}
