@@ -191,6 +191,14 @@ void TForm::closeEvent(QCloseEvent* event)
         QCoreApplication::quit();
 }
 
+void TForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A window opened maximised goes back to its fixed size once restored.
+    if (event->type() == QEvent::WindowStateChange && !isMaximized() && maximumSize() != clientSize_)
+        setFixedSize(clientSize_);
+}
+
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && OnKeyDown) {
