@@ -1,0 +1,43 @@
+# Runs the asset generator into an empty folder and requires every file it writes to equal the committed
+# one byte for byte, and to be exactly the committed set.
+# Usage: cmake -DGENERATOR=<tavrune_assetgen> -DREPO_ROOT=<repo> -DOUTPUT=<scratch folder> -P CompareGenerated.cmake
+set(expected
+    app/assets/icons/128x128/org.example.Tavrune.png
+    app/assets/icons/16x16/org.example.Tavrune.png
+    app/assets/icons/256x256/org.example.Tavrune.png
+    app/assets/icons/32x32/org.example.Tavrune.png
+    app/assets/icons/48x48/org.example.Tavrune.png
+    app/assets/icons/64x64/org.example.Tavrune.png
+    app/assets/left.bmp
+    app/assets/picture.bmp
+    app/assets/right.bmp
+    app/assets/tavrune.ico
+    components/glyphs/close.bmp
+)
+
+file(REMOVE_RECURSE "${OUTPUT}")
+file(MAKE_DIRECTORY "${OUTPUT}")
+execute_process(COMMAND "${GENERATOR}" "${OUTPUT}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the generator failed: ${status}")
+endif()
+
+file(GLOB_RECURSE written RELATIVE "${OUTPUT}" "${OUTPUT}/*")
+list(SORT written)
+if(NOT written STREQUAL expected)
+  message(FATAL_ERROR "the generator wrote\n  ${written}\nbut the committed assets are\n  ${expected}")
+endif()
+
+set(differing "")
+foreach(file IN LISTS expected)
+  file(SHA256 "${OUTPUT}/${file}" fresh)
+  file(SHA256 "${REPO_ROOT}/${file}" committed)
+  if(NOT fresh STREQUAL committed)
+    list(APPEND differing "${file}")
+  endif()
+endforeach()
+if(differing)
+  message(FATAL_ERROR "these committed assets differ from a fresh run of the generator "
+                      "(run tavrune_assetgen <repo-root> and commit the result):\n  ${differing}")
+endif()
+message(STATUS "all ${OUTPUT} files equal the committed assets")
