@@ -1,6 +1,8 @@
 // Window border, placement, scaling, tab chain and first focus.
 #include "components/TForm.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -54,6 +56,13 @@ void ScaleChildren(QWidget* parent, int measured)
     }
 }
 
+// A plain widget window reads as a filler to screen readers; a form is a frame, announced by its caption.
+QAccessibleInterface* FormAccessible(const QString&, QObject* object)
+{
+    auto* form = qobject_cast<TForm*>(object);
+    return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
 } // namespace
 
 TForm::TForm()
@@ -64,6 +73,10 @@ TForm::TForm()
     setAutoFillBackground(true);
     setBackgroundRole(PaletteRole(color_));
     QWidget::setFont(font_.ToQFont());
+    [[maybe_unused]] static const bool accessibleAsFrame = [] {
+        QAccessible::installFactory(FormAccessible);
+        return true;
+    }();
 }
 
 TForm::~TForm()
@@ -84,6 +97,9 @@ void TForm::SetCaption(std::string_view caption)
         return;
     caption_ = caption;
     setWindowTitle(DecodeText(caption_));
+    // Qt does not tell screen readers of a new title, and the step caption is how they hear the step.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TForm::SetFont(const TFont& font)
