@@ -1,9 +1,65 @@
 // Radio buttons and their group.
 #include "components/TRadioButton.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 
 #include <algorithm>
+
+namespace {
+
+// Qt reports a radio button outside an exclusive group as a check box; ours
+// form a group of their own, so screen readers are told they are radio buttons.
+class RadioButtonAccessible : public QAccessibleWidget {
+public:
+    explicit RadioButtonAccessible(TRadioButton* button)
+        : QAccessibleWidget(button, QAccessible::RadioButton)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return Button()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = Button()->isChecked();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            names.prepend(toggleAction());
+        return names;
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (name != toggleAction())
+            QAccessibleWidget::doAction(name);
+        else if (widget()->isEnabled())
+            Button()->click();
+    }
+
+private:
+    TRadioButton* Button() const { return static_cast<TRadioButton*>(widget()); }
+};
+
+QAccessibleInterface* RadioButtonAccessibleFor(const QString&, QObject* object)
+{
+    auto* button = qobject_cast<TRadioButton*>(object);
+    return button ? new RadioButtonAccessible(button) : nullptr;
+}
+
+} // namespace
 
 TRadioButton::TRadioButton(QWidget* parent, TBounds bounds, Settings settings)
     : QRadioButton(parent)
@@ -14,6 +70,10 @@ TRadioButton::TRadioButton(QWidget* parent, TBounds bounds, Settings settings)
     ::SetTabOrder(this, settings.TabOrder);
     SetCaption(std::move(settings.Caption));
     connect(this, &QAbstractButton::toggled, this, &TRadioButton::OnToggled);
+    [[maybe_unused]] static const bool accessibleAsRadio = [] {
+        QAccessible::installFactory(RadioButtonAccessibleFor);
+        return true;
+    }();
 }
 
 void TRadioButton::SetCaption(std::string caption)
