@@ -35,6 +35,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void nextCheckState() override;
+    // The whole box answers a click, not only the circle and the text.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 
 private:
     static std::vector<TRadioButton*> Group(QWidget* parent);
