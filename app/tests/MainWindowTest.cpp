@@ -1,0 +1,150 @@
+// The main-window fixture.
+#include "app/tests/MainWindowTest.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTest>
+
+#include "app/tests/ExpectedTexts.h"
+#include "components/TForm.h"
+
+void MainWindowTest::SetUp()
+{
+    NewWindow();
+}
+
+void MainWindowTest::TearDown()
+{
+    form.reset();
+}
+
+QString MainWindowTest::Utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void MainWindowTest::NewWindow()
+{
+    form.reset();
+    form = std::make_unique<TForm1>();
+    form->Create();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+}
+
+MainWindowTest::Boxes MainWindowTest::AfterBoxes(Boxes boxes)
+{
+    // A window manager hands the activation back to the window under a closed box;
+    // the offscreen platform does not, so the test does it.
+    if (!boxes.empty() && form && form->isVisible() && QApplication::activeWindow() != form.get()) {
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    return boxes;
+}
+
+MainWindowTest::Boxes MainWindowTest::Click(QWidget* control, QPoint pos, Dismissal dismissal)
+{
+    catcher.Arm(dismissal);
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, pos);
+    return AfterBoxes(catcher.Disarm());
+}
+
+MainWindowTest::Boxes MainWindowTest::Key(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* target = Focused() ? Focused() : form.get();
+    catcher.Arm();
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+    return AfterBoxes(catcher.Disarm());
+}
+
+void MainWindowTest::RunClicks(std::string_view script, QuizModel& model)
+{
+    for (const char step : script) {
+        switch (step) {
+        case '1':
+        case '2': {
+            ASSERT_TRUE(Click(step == '1' ? form->r1 : form->r2).empty());
+            model.Check(step == '1' ? TAnswerChoice::First : TAnswerChoice::Second);
+            break;
+        }
+        case 'N': {
+            const bool enabled = model.NextEnabled();
+            const Boxes boxes = Click(form->BitBtn2);
+            if (enabled && model.PressNext() == TNextOutcome::NeedAnswer)
+                ExpectMissingAnswerBox(boxes);
+            else
+                EXPECT_TRUE(boxes.empty());
+            break;
+        }
+        case 'P': {
+            const bool enabled = model.PreviousEnabled();
+            EXPECT_TRUE(Click(form->BitBtn1).empty());
+            if (enabled)
+                model.PressPrevious();
+            break;
+        }
+        default:
+            FAIL() << "unknown step " << step;
+        }
+    }
+}
+
+QWidget* MainWindowTest::Focused()
+{
+    return QApplication::focusWidget();
+}
+
+void MainWindowTest::ExpectUsableFocus() const
+{
+    EXPECT_EQ(QApplication::activeWindow(), form.get());
+    const QWidget* focused = Focused();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->window(), form.get());
+    EXPECT_NE(focused, form.get());
+    EXPECT_TRUE(focused->isEnabled()) << focused->metaObject()->className();
+    EXPECT_TRUE(focused->isVisible()) << focused->metaObject()->className();
+}
+
+void MainWindowTest::ExpectShowsModel(const QuizModel& model) const
+{
+    const ShownScreen shown = ShownScreen::Of(*form);
+    EXPECT_EQ(shown, model.Expected());
+    EXPECT_EQ(form->Quiz().Position(), model.Position());
+    EXPECT_EQ(form->Quiz().Score(), model.Score());
+    EXPECT_EQ(form->Caption(), form->Quiz().Screen().Caption);
+    // The controls are the engine's screen, except for a pick the user made since the last step.
+    ShownScreen engine = ShownScreen::For(form->Quiz().Screen());
+    if (model.PickedSinceStep()) {
+        engine.FirstChecked = shown.FirstChecked;
+        engine.SecondChecked = shown.SecondChecked;
+    }
+    EXPECT_EQ(shown, engine);
+
+    // The heading's box follows its text; the body keeps its box and wraps inside it.
+    const QFontMetrics headingFont(form->Label2->font());
+    EXPECT_EQ(form->Label2->size(), QSize(headingFont.horizontalAdvance(shown.Heading), headingFont.height()));
+    const int measured = QFontMetrics(form->font()).height();
+    const QRect body(TForm::ScaleValue(16, measured), TForm::ScaleValue(16, measured), TForm::ScaleValue(306, measured),
+        TForm::ScaleValue(57, measured));
+    EXPECT_EQ(form->Label1->geometry(), body);
+    const QRect needed = QFontMetrics(form->Label1->font())
+                             .boundingRect(QRect(QPoint(0, 0), body.size()),
+                                 Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, shown.Body);
+    EXPECT_LE(needed.width(), body.width());
+    EXPECT_LE(needed.height(), body.height());
+    EXPECT_TRUE(form->Label1->wordWrap());
+}
+
+void MainWindowTest::ExpectMissingAnswerBox(const Boxes& boxes)
+{
+    ASSERT_EQ(boxes.size(), 1U);
+    const MessageBoxCatcher::Box& box = boxes.front();
+    EXPECT_TRUE(box.IsMessageBox);
+    EXPECT_EQ(box.Text, Utf8(MissingAnswerText));
+    EXPECT_EQ(box.Title, Utf8(MissingAnswerTitle));
+    EXPECT_EQ(box.Icon, QMessageBox::Critical);
+    EXPECT_EQ(box.Buttons, std::vector<QMessageBox::StandardButton> {QMessageBox::Ok});
+    EXPECT_TRUE(box.ClosedByDismissal);
+}
