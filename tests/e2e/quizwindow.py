@@ -1,0 +1,186 @@
+# Tavrune's main window as seen from outside: where its controls are, how to drive and read them.
+import os
+import sys
+
+from xsession import DEFAULT_WAIT, wait_until
+
+# Client coordinates at scale 1: (left, top, width, height). "Heading" is the
+# row of Label2, which grows to its text, up to the window's right edge.
+# clang-format off
+CLIENT_SIZE = (497, 273)
+CONTROLS = {
+    "Heading":    (159,  32, 338,  12),
+    "Panel1":     (152,  56, 337, 145),
+    "Label1":     (168,  72, 306,  57),
+    "r1":         (200, 144, 250,  17),
+    "r2":         (200, 168, 250,  17),
+    "BitBtn1":    (216, 216,  75,  25),
+    "BitBtn2":    (304, 216,  75,  25),
+    "BitBtn3":    (400, 216,  75,  25),
+    "Panel2":     (  8,  10, 126, 236),
+    "Image1":     ( 10,  11, 123, 234),
+    "StatusBar1": (  0, 251, 497,  22),
+}
+# clang-format on
+PREVIOUS, NEXT, CLOSE = "BitBtn1", "BitBtn2", "BitBtn3"
+ANSWERS = ("r1", "r2")
+QUESTIONS = 9
+STATUS_PANEL1_WIDTH = 355
+BOX_TITLE = "提示"
+
+
+def step_caption(step):
+    return f"测试你的交友能力:第{step}步"
+
+
+def is_glyph_teal(pixel):
+    """The arrows' teal, also under the light tint of a focused button's face."""
+    red, green, blue = pixel
+    return red <= 40 and green >= 160 and blue >= 160 and abs(green - blue) <= 24
+
+
+def is_ink(pixel):
+    """Text and the radio dot are drawn black; nothing else in the window is this dark."""
+    return sum(pixel) < 200
+
+
+def text_lines(image):
+    """The (first, last) row of each line of text in a picture of a label."""
+    lines = []
+    for y in range(image.height):
+        if any(is_ink(image.pixel(x, y)) for x in range(image.width)):
+            if lines and lines[-1][1] == y - 1:
+                lines[-1] = (lines[-1][0], y)
+            else:
+                lines.append((y, y))
+    return lines
+
+
+def program_from_argv():
+    """The program under test, passed by CTest as the first argument (removed from sys.argv)."""
+    if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
+        sys.exit(f"usage: {sys.argv[0]} PATH-TO-TAVRUNE [unittest options]")
+    return os.path.abspath(sys.argv.pop(1))
+
+
+class QuizWindow:
+    """One running copy of the program in an XSession, and its main window."""
+
+    def __init__(self, session, program, args=(), env=None, scale=1):
+        """scale: the layout's scale factor; None takes it from the client width once shown."""
+        self.x = session
+        self.scale = scale
+        self.proc = session.launch([program, *args], env=env, name="tavrune")
+        self.window = session.wait_window(pid=self.proc.pid, visible=False)
+
+    def wait_shown(self):
+        """Waits until the window is mapped with the first step's caption and fully painted."""
+        wait_until(lambda: self.x.is_viewable(self.window), what="the main window to be mapped")
+        self.wait_caption(1)
+        self.settled()
+        if self.scale is None:
+            self.scale = self.client()[2] / CLIENT_SIZE[0]
+        return self
+
+    def settled(self):
+        """The client area once two grabs in a row agree and the status bar is painted (never black)."""
+        last = [None]
+
+        def steady():
+            try:
+                shot = self.grab()
+            except ValueError:  # still partly off the screen, as while openbox animates a restore
+                return None
+            same = shot == last[0] and shot.pixel(2, shot.height - 2) != (0, 0, 0)
+            last[0] = shot
+            return shot if same else None
+
+        return wait_until(steady, what="the window to finish painting")
+
+    def wait_for(self, condition, what):
+        """The first settled picture of the client area for which condition(picture) holds."""
+        def holds():
+            shot = self.settled()
+            return shot if condition(shot) else None
+
+        return wait_until(holds, what=what)
+
+    # -- geometry -----------------------------------------------------------
+
+    def client(self):
+        return self.x.geometry(self.window)
+
+    def centred(self, screen_size):
+        """Whether the client area sits in the middle of the screen, give or take the frame's
+        extent (a window manager may keep the outer or the inner rectangle centred)."""
+        left, top, width, height = self.client()
+        frame = self.x.frame(self.window)
+        return (abs(left + width / 2 - screen_size[0] / 2) <= frame[2] - width + 1
+                and abs(top + height / 2 - screen_size[1] / 2) <= frame[3] - height + 1)
+
+    def rect(self, control):
+        return tuple(round(v * self.scale) for v in CONTROLS[control])
+
+    def centre(self, control):
+        left, top, width, height = self.rect(control)
+        return left + width // 2, top + height // 2
+
+    # -- looking ------------------------------------------------------------
+
+    def caption(self):
+        return self.x.title(self.window)
+
+    def wait_caption(self, step, timeout=DEFAULT_WAIT):
+        expected = step_caption(step)
+        wait_until(lambda: self.caption() == expected, timeout=timeout, what=f"the caption {expected!r}")
+
+    def grab(self, control=None):
+        """The client area, or one control's box in it."""
+        cx, cy, width, height = self.client()
+        if control is None:
+            return self.x.grab((cx, cy, width, height))
+        left, top, w, h = self.rect(control)
+        return self.x.grab((cx + left, cy + top, w, h))
+
+    def part(self, shot, control):
+        return shot.crop(*self.rect(control))
+
+    def glyph_shown(self, shot, button):
+        """Whether a button shows its arrow's teal, which only an enabled glyph button draws."""
+        return bool(self.part(shot, button).points(is_glyph_teal))
+
+    def checked(self, shot):
+        """Which answer's round indicator holds the dark dot: "r1", "r2" or None."""
+        dotted = []
+        for answer in ANSWERS:
+            left, top, _, height = self.rect(answer)
+            indicator = shot.crop(left, top, height, height)
+            if indicator.points(is_ink):
+                dotted.append(answer)
+        if len(dotted) > 1:
+            raise AssertionError("both answers look checked")
+        return dotted[0] if dotted else None
+
+    def answers_shown(self, shot):
+        """Whether r1 and r2 draw anything; a hidden button leaves the panel's plain face."""
+        return [len(self.part(shot, answer).colours()) > 1 for answer in ANSWERS]
+
+    # -- acting -------------------------------------------------------------
+
+    def click(self, control):
+        x, y = self.centre(control)
+        if control in ANSWERS:
+            x = self.rect(control)[0] + round(8 * self.scale)  # the round indicator, left in the box
+        self.x.tool("xdotool", "mousemove", "--window", str(self.window), str(x), str(y), "click", "1")
+
+    def activate(self):
+        self.x.tool("xdotool", "windowactivate", "--sync", str(self.window))
+        wait_until(lambda: self.x.tool("xdotool", "getwindowfocus").strip() == str(self.window),
+                   what="the main window to take the focus")
+
+    def keys(self, *names):
+        """Types keys into whatever has the focus (through XTEST, like a real keyboard)."""
+        self.x.tool("xdotool", "key", "--delay", "30", *names)
+
+    def wait_exit(self, timeout=DEFAULT_WAIT):
+        return self.x.wait_exit(self.proc, timeout)

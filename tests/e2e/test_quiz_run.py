@@ -1,0 +1,157 @@
+# The whole quiz driven from outside, by mouse and by keyboard, to each verdict and back from it.
+import os
+import unittest
+
+from quizwindow import (ANSWERS, CLOSE, NEXT, PREVIOUS, QUESTIONS, QuizWindow, is_ink, program_from_argv,
+                        step_caption, text_lines)
+from xsession import XSession
+
+FIRST, SECOND = ANSWERS
+CONCLUSION = QUESTIONS + 1
+
+# Answers per question and the lines of the verdict they lead to: the three
+# verdicts are one, two and three lines long inside Label1's box.
+# clang-format off
+RUNS = [
+    # driver       answers, questions 1..9                                          verdict lines  screenshots
+    ("mouse",    [FIRST] * 9,                                                         1,             False),
+    ("mouse",    [SECOND, FIRST, FIRST, FIRST, FIRST, SECOND, FIRST, SECOND, FIRST],  2,             True),
+    ("keyboard", [SECOND] * 9,                                                        3,             False),
+    ("keyboard", [FIRST, FIRST, SECOND, FIRST, SECOND, SECOND, FIRST, FIRST, FIRST],  1,             False),
+]
+# clang-format on
+
+SCREENSHOT_DIR = os.path.join(os.getcwd(), "screenshots")
+
+
+def tab_chain(position, checked):
+    """The window's tab stops in order: a checked answer, then the enabled buttons."""
+    chain = [checked] if checked and position < CONCLUSION else []
+    if position > 1:
+        chain.append(PREVIOUS)
+    if position < CONCLUSION:
+        chain.append(NEXT)
+    return chain + [CLOSE]
+
+
+class MouseDriver:
+    uses_mouse = True
+
+    def __init__(self, window):
+        self.q = window
+
+    def choose(self, answer, checked_now):
+        self.q.click(answer)
+
+    def press(self, button, chain_before, chain_after):
+        self.q.click(button)
+
+
+class KeyboardDriver:
+    """Walks the tab chain as a user does; Up/Down answer, Return and Space take turns pressing."""
+
+    uses_mouse = False
+
+    def __init__(self, window):
+        self.q = window
+        self.q.activate()
+        self.focus = NEXT  # where the window puts it when it opens
+        self.presses = 0
+
+    def choose(self, answer, checked_now):
+        if checked_now is None:
+            self.q.keys("Down" if answer == FIRST else "Up")
+        elif checked_now != answer:
+            self.q.keys("Down")  # the pair wraps round: the next one is the other one
+        self.focus = answer
+
+    def press(self, button, chain_before, chain_after):
+        here, there = chain_before.index(self.focus), chain_before.index(button)
+        forward = (there - here) % len(chain_before)
+        backward = len(chain_before) - forward
+        moves = ["Tab"] * forward if forward <= backward else ["shift+Tab"] * backward
+        self.q.keys(*moves, "Return" if self.presses % 2 == 0 else "space")
+        self.presses += 1
+        # A button that greys itself hands the focus on to the next tab stop.
+        follow = chain_before[there:] + chain_before[:there]
+        self.focus = next((stop for stop in follow if stop in chain_after), None)
+
+
+DRIVERS = {"mouse": MouseDriver, "keyboard": KeyboardDriver}
+
+
+class QuizRunTest(unittest.TestCase):
+    def test_runs(self):
+        for driver_name, answers, verdict_lines, save in RUNS:
+            with self.subTest(driver=driver_name, answers=answers), XSession() as x:
+                self.run_quiz(x, DRIVERS[driver_name], answers, verdict_lines, save)
+
+    def run_quiz(self, x, driver_class, answers, verdict_lines, save):
+        q = QuizWindow(x, PROGRAM).wait_shown()
+        driver = driver_class(q)
+        first = q.settled()
+        self.assertEqual(q.checked(first), None)
+        self.assertEqual(q.answers_shown(first), [True, True])
+        self.assertFalse(q.glyph_shown(first, PREVIOUS), "上一步 is greyed on question 1")
+        self.assertTrue(q.glyph_shown(first, NEXT))
+        question_heading = first.crop(*q.rect("Heading")).bounding_box(is_ink)
+        if save:
+            os.makedirs(SCREENSHOT_DIR, exist_ok=True)
+            first.save_png(os.path.join(SCREENSHOT_DIR, "first-question.png"))
+
+        for step, answer in enumerate(answers, 1):
+            checked = None
+            if step % 3 == 0:
+                # A change of mind: the other answer first, then this one unchecks it.
+                checked = SECOND if answer == FIRST else FIRST
+                driver.choose(checked, None)
+                q.wait_for(lambda shot: q.checked(shot) == checked, f"{checked} checked on question {step}")
+            driver.choose(answer, checked)
+            q.wait_for(lambda shot: q.checked(shot) == answer, f"{answer} checked on question {step}")
+            self.assertEqual(q.caption(), step_caption(step))
+            driver.press(NEXT, tab_chain(step, answer), tab_chain(step + 1, None))
+            if step < QUESTIONS:
+                q.wait_caption(step + 1)
+                shot = q.wait_for(lambda s: q.glyph_shown(s, PREVIOUS), f"上一步 enabled on question {step + 1}")
+                self.assertEqual(q.checked(shot), None, f"question {step + 1} starts unanswered")
+                self.assertEqual(q.answers_shown(shot), [True, True])
+
+        conclusion = q.wait_for(lambda s: q.answers_shown(s) == [False, False], "the answers to disappear")
+        self.check_conclusion(q, conclusion, question_heading, verdict_lines)
+        verdict = q.part(conclusion, "Label1")
+        if save:
+            conclusion.save_png(os.path.join(SCREENSHOT_DIR, "conclusion.png"))
+
+        if driver.uses_mouse:
+            # The greyed 下一步 takes no click. The press of 上一步 that follows is
+            # handled after it, so a box opened by it would be there by then.
+            q.click(NEXT)
+        driver.press(PREVIOUS, tab_chain(CONCLUSION, None), tab_chain(QUESTIONS, answers[-1]))
+        back = q.wait_for(lambda s: q.answers_shown(s) == [True, True], "question 9 again")
+        self.assertEqual(x.windows(name="^提示$"), [], "no box from the greyed 下一步")
+        self.assertEqual(q.caption(), step_caption(QUESTIONS))
+        self.assertEqual(q.checked(back), answers[-1], "question 9 comes back with its answer")
+        self.assertTrue(q.glyph_shown(back, NEXT))
+        self.assertTrue(q.glyph_shown(back, PREVIOUS))
+
+        driver.press(NEXT, tab_chain(QUESTIONS, answers[-1]), tab_chain(CONCLUSION, None))
+        again = q.wait_for(lambda s: q.answers_shown(s) == [False, False], "the conclusion again")
+        self.check_conclusion(q, again, question_heading, verdict_lines)
+        self.assertEqual(q.part(again, "Label1"), verdict, "the same answers give the same verdict")
+
+        driver.press(CLOSE, tab_chain(CONCLUSION, None), [])
+        self.assertEqual(q.wait_exit(), 0)
+
+    def check_conclusion(self, q, shot, question_heading, verdict_lines):
+        self.assertEqual(q.caption(), step_caption(QUESTIONS), "the conclusion keeps the caption of step 9")
+        self.assertFalse(q.glyph_shown(shot, NEXT), "下一步 is greyed on the conclusion")
+        self.assertTrue(q.glyph_shown(shot, PREVIOUS))
+        heading = shot.crop(*q.rect("Heading")).bounding_box(is_ink)
+        self.assertIsNotNone(heading)
+        self.assertLess(heading[2] * 3, question_heading[2], "the heading shrinks to 结论：")
+        self.assertEqual(len(text_lines(q.part(shot, "Label1"))), verdict_lines)
+
+
+if __name__ == "__main__":
+    PROGRAM = program_from_argv()
+    unittest.main()

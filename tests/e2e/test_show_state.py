@@ -1,0 +1,84 @@
+# The launch options -maximized and -iconic, and what a restore brings back.
+import unittest
+
+from quizwindow import CLIENT_SIZE, CLOSE, STATUS_PANEL1_WIDTH, QuizWindow, program_from_argv, step_caption
+from xsession import XSession, wait_until
+
+SCREEN = (1024, 768)
+MAXIMIZED = ("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ")
+# The rows above the status bar, where every control stays put.
+ABOVE_STATUS_BAR = (0, 0, CLIENT_SIZE[0], CLIENT_SIZE[1] - 22)
+
+
+def opened(x, args=()):
+    """A copy started with args and shown, the pointer parked on the root window's corner."""
+    x.tool("xdotool", "mousemove", "0", "0")
+    return QuizWindow(x, PROGRAM, args).wait_shown()
+
+
+def close(test, q):
+    q.click(CLOSE)
+    test.assertEqual(q.wait_exit(), 0)
+
+
+class ShowStateTest(unittest.TestCase):
+    def check_status_bar_spans(self, shot):
+        """Both panels' sunken borders run along the bottom rows, the second to the right edge."""
+        top, bottom, right = shot.height - 20, shot.height - 1, shot.width - 1
+        shadow, light = shot.pixel(0, top), shot.pixel(0, bottom)
+        self.assertNotEqual(shadow, light)
+        for left, end in ((0, STATUS_PANEL1_WIDTH - 4), (STATUS_PANEL1_WIDTH, right - 1)):
+            self.assertEqual({shot.pixel(x, top) for x in range(left, end + 1)}, {shadow}, f"top edge from {left}")
+        self.assertEqual({shot.pixel(x, bottom) for x in range(STATUS_PANEL1_WIDTH, right + 1)}, {light})
+        self.assertEqual({shot.pixel(right, y) for y in range(top, bottom + 1)}, {light}, "right edge")
+
+    def test_maximized(self):
+        with XSession(*SCREEN) as x:
+            normal = opened(x)
+            reference = normal.settled()
+            close(self, normal)
+            self.check_status_bar_spans(reference)
+
+            q = opened(x, ["-maximized"])
+            wait_until(lambda: all(s in x.atoms(q.window, "_NET_WM_STATE") for s in MAXIMIZED),
+                       what="the maximised state")
+            work_area = tuple(x.cardinals(None, "_NET_WORKAREA")[:4])
+            shot = q.wait_for(lambda s: (s.width, s.height) != CLIENT_SIZE, "the maximised size")
+            self.assertEqual(x.frame(q.window), work_area)
+            self.assertEqual(q.caption(), step_caption(1))
+            self.check_status_bar_spans(shot)
+            self.assertEqual(shot.crop(*ABOVE_STATUS_BAR), reference.crop(*ABOVE_STATUS_BAR),
+                             "the controls keep their places")
+
+            # Restored, it is the fixed-size window again.
+            x.tool("xdotool", "mousemove", *map(str, x.title_button(q.window, "close")), "mousemove_relative", "--",
+                   "-200", "0", "click", "--repeat", "2", "--delay", "100", "1")
+            wait_until(lambda: q.client()[2:] == CLIENT_SIZE, what="the window to return to its fixed size")
+            self.assertFalse(any(s in x.atoms(q.window, "_NET_WM_STATE") for s in MAXIMIZED))
+            self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_VERT", x.atoms(q.window, "_NET_WM_ALLOWED_ACTIONS"))
+            close(self, q)
+
+    def test_iconic(self):
+        for restore in ("windowactivate", "windowmap"):
+            with self.subTest(restore=restore), XSession(*SCREEN) as x:
+                q = QuizWindow(x, PROGRAM, ["-iconic"])
+                wait_until(lambda: "window state: Iconic" in x.prop(q.window, "WM_STATE"), what="the iconic state")
+                self.assertIn("_NET_WM_STATE_HIDDEN", x.atoms(q.window, "_NET_WM_STATE"))
+                self.assertFalse(x.is_viewable(q.window))
+                self.assertEqual(q.caption(), step_caption(1))
+                self.assertNotIn(hex(q.window), x.prop(None, "_NET_ACTIVE_WINDOW"), "started without the focus")
+
+                x.tool("xdotool", restore, str(q.window))
+                q.wait_shown()
+                wait_until(lambda: q.centred(SCREEN), what="the restored window to be centred")
+                self.assertEqual(q.client()[2:], CLIENT_SIZE)
+                self.assertNotIn("_NET_WM_STATE_HIDDEN", x.atoms(q.window, "_NET_WM_STATE"))
+                shot = q.settled()
+                self.assertEqual(q.answers_shown(shot), [True, True])
+                self.assertIsNone(q.checked(shot))
+                close(self, q)
+
+
+if __name__ == "__main__":
+    PROGRAM = program_from_argv()
+    unittest.main()

@@ -1,0 +1,404 @@
+# A private X session (Xvfb + openbox) for end-to-end tests, with bounded waits and screen grabs.
+"""Start a throw-away X desktop, run programs in it, look at it, and tear it all down.
+
+    from xsession import XSession, wait_until
+
+    with XSession() as x:                      # own Xvfb, own openbox, own HOME
+        app = x.launch(["/path/to/program"])   # a subprocess.Popen, killed on exit
+        win = x.wait_window(pid=app.pid)       # X id of the program's client window
+        x.tool("xdotool", "key", "Return")     # run an X client; returns its stdout
+        shot = x.grab()                        # the whole screen as an Image
+
+Everything is bounded: wait_until polls until a deadline and raises WaitTimeout.
+Every process started here dies with the session, and also when the Python
+process dies (parent-death signal), so a killed test leaves nothing behind.
+"""
+
+import ctypes
+import os
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import time
+import zlib
+
+__all__ = ["XSession", "Image", "WaitTimeout", "wait_until", "DEFAULT_WAIT"]
+
+# Seconds a single wait may take; generous because sanitizer builds start slowly.
+DEFAULT_WAIT = 20.0
+
+_PR_SET_PDEATHSIG = 1
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+class WaitTimeout(AssertionError):
+    """A condition did not come true before its deadline."""
+
+
+def wait_until(condition, timeout=DEFAULT_WAIT, what="condition", interval=0.05):
+    """Polls condition() until it returns something truthy and returns that value.
+
+    Raises WaitTimeout naming `what` and the last value seen once `timeout`
+    seconds have passed. Exceptions of condition() propagate.
+    """
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise WaitTimeout(f"timed out after {timeout:g} s waiting for {what} (last: {value!r})")
+        time.sleep(interval)
+
+
+def _die_with_parent():
+    # Runs in the child between fork and exec.
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+    os.setsid()
+
+
+class Image:
+    """An RGB picture: width, height and a bytes object of 3 bytes a pixel, rows top down."""
+
+    def __init__(self, width, height, data):
+        if len(data) != width * height * 3:
+            raise ValueError("pixel data does not match the size")
+        self.width, self.height, self.data = width, height, bytes(data)
+
+    @classmethod
+    def from_ppm(cls, blob):
+        """Parses a binary PPM (P6, maxval 255)."""
+        fields, pos = [], 0
+        while len(fields) < 4:
+            while blob[pos:pos + 1].isspace():
+                pos += 1
+            if blob[pos:pos + 1] == b"#":
+                pos = blob.index(b"\n", pos) + 1
+                continue
+            end = pos
+            while not blob[end:end + 1].isspace():
+                end += 1
+            fields.append(blob[pos:end])
+            pos = end
+        if fields[0] != b"P6" or int(fields[3]) != 255:
+            raise ValueError("not an 8-bit binary PPM")
+        width, height = int(fields[1]), int(fields[2])
+        pos += 1  # the single whitespace after maxval
+        return cls(width, height, blob[pos:pos + width * height * 3])
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def crop(self, x, y, width, height):
+        if x < 0 or y < 0 or x + width > self.width or y + height > self.height:
+            raise ValueError(f"crop {width}x{height}+{x}+{y} leaves the {self.width}x{self.height} image")
+        rows = [self.data[((y + r) * self.width + x) * 3:((y + r) * self.width + x + width) * 3]
+                for r in range(height)]
+        return Image(width, height, b"".join(rows))
+
+    def points(self, match):
+        """Every (x, y) whose (r, g, b) makes match() true."""
+        return [(x, y) for y in range(self.height) for x in range(self.width) if match(self.pixel(x, y))]
+
+    def bounding_box(self, match):
+        """(left, top, width, height) of the pixels that match, or None."""
+        found = self.points(match)
+        if not found:
+            return None
+        xs = [p[0] for p in found]
+        ys = [p[1] for p in found]
+        return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+
+    def colours(self):
+        return {self.data[i:i + 3] for i in range(0, len(self.data), 3)}
+
+    def save_png(self, path):
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+        stride = self.width * 3
+        raw = b"".join(b"\0" + self.data[r * stride:(r + 1) * stride] for r in range(self.height))
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+                      + chunk(b"IEND", b""))
+
+    def __eq__(self, other):
+        return isinstance(other, Image) and (self.width, self.height, self.data) == (other.width, other.height,
+                                                                                      other.data)
+
+    def __repr__(self):
+        return f"<Image {self.width}x{self.height}>"
+
+
+class XSession:
+    """Xvfb on a free display, optionally openbox on it, and a private HOME and XDG_RUNTIME_DIR.
+
+    Attributes once started: display (":N"), tmp (private folder), home, env
+    (the environment that launch() and tool() give their children).
+    """
+
+    def __init__(self, width=1024, height=768, window_manager=True):
+        self.size = (width, height)
+        self.window_manager = window_manager
+        self.display = None
+        self.tmp = None
+        self.home = None
+        self.env = None
+        self._children = []  # (name, Popen), stopped in reverse order
+
+    # -- lifetime ---------------------------------------------------------
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def start(self):
+        try:
+            self._start()
+        except BaseException:
+            self.stop()
+            raise
+
+    def _start(self):
+        self.tmp = tempfile.mkdtemp(prefix="tavrune-e2e-")
+        self.home = os.path.join(self.tmp, "home")
+        runtime = os.path.join(self.tmp, "runtime")
+        os.mkdir(self.home, 0o700)
+        os.mkdir(runtime, 0o700)
+
+        read_end, write_end = os.pipe()
+        try:
+            width, height = self.size
+            self._spawn("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+                                 "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), env=dict(os.environ))
+            os.close(write_end)
+            write_end = -1
+            number = self._read_display_number(read_end)
+        finally:
+            os.close(read_end)
+            if write_end >= 0:
+                os.close(write_end)
+        self.display = f":{number}"
+
+        env = {k: v for k, v in os.environ.items()
+               if not (k.startswith(("QT_", "XDG_", "DBUS_", "GTK_", "GDK_"))
+                       or k in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "FONTCONFIG_FILE"))}
+        env.update(DISPLAY=self.display, HOME=self.home, XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8")
+        env.pop("LC_ALL", None)
+        self.env = env
+
+        if self.window_manager:
+            self._spawn("openbox", ["openbox"], env=env)
+            # openbox is managing once it has published its check window.
+            wait_until(lambda: "window id #" in self._quiet(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
+                       what="openbox to manage the screen")
+            # The first synthetic key switches the server to the XTEST keyboard's keymap, and
+            # openbox renews its key grabs on that notice: a shortcut typed meanwhile is lost.
+            # One harmless key now gets that over with before any test types.
+            self.tool("xdotool", "key", "shift")
+
+    def _read_display_number(self, fd):
+        deadline = time.monotonic() + DEFAULT_WAIT
+        text = b""
+        while not text.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or self._children[0][1].poll() is not None:
+                raise WaitTimeout("Xvfb did not report a display number")
+            ready, _, _ = select.select([fd], [], [], left)
+            if ready:
+                piece = os.read(fd, 64)
+                if not piece:
+                    raise WaitTimeout("Xvfb closed its display pipe without a number")
+                text += piece
+        return int(text.strip())
+
+    def stop(self):
+        """Ends every process of the session (program first, X server last) and removes tmp."""
+        while self._children:
+            _, proc = self._children.pop()
+            _end(proc)
+        if self.tmp:
+            # A test may have taken write permission away from a folder.
+            for root, dirs, _ in os.walk(self.tmp):
+                for d in dirs:
+                    try:
+                        os.chmod(os.path.join(root, d), 0o700)
+                    except OSError:
+                        pass
+            shutil.rmtree(self.tmp, ignore_errors=True)
+            self.tmp = None
+
+    def _spawn(self, name, argv, env, pass_fds=(), stdout=None, stderr=None):
+        log = None
+        if stdout is None or stderr is None:
+            log = open(os.devnull, "wb")
+        proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=stdout or log,
+                                stderr=stderr or log, pass_fds=pass_fds, preexec_fn=_die_with_parent)
+        if log:
+            log.close()
+        self._children.append((name, proc))
+        return proc
+
+    # -- programs ---------------------------------------------------------
+
+    def launch(self, argv, env=None, name=None):
+        """Starts a program in the session; its stdout and stderr go to files.
+
+        env: variables to add to (or, with value None, remove from) self.env.
+        Returns the Popen; read its output with output(proc).
+        """
+        child_env = dict(self.env)
+        for key, value in (env or {}).items():
+            if value is None:
+                child_env.pop(key, None)
+            else:
+                child_env[key] = value
+        name = name or os.path.basename(argv[0])
+        stem = os.path.join(self.tmp, f"{name}-{len(self._children)}")
+        with open(stem + ".out", "wb") as out, open(stem + ".err", "wb") as err:
+            proc = self._spawn(name, argv, env=child_env, stdout=out, stderr=err)
+        proc.log_stem = stem
+        return proc
+
+    @staticmethod
+    def output(proc):
+        """(stdout, stderr) written so far by a launched program, as text."""
+        with open(proc.log_stem + ".out", encoding="utf-8", errors="replace") as out, \
+                open(proc.log_stem + ".err", encoding="utf-8", errors="replace") as err:
+            return out.read(), err.read()
+
+    @staticmethod
+    def wait_exit(proc, timeout=DEFAULT_WAIT):
+        """The exit status of proc once it ends (negative: killed by that signal)."""
+        try:
+            return proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise WaitTimeout(f"process {proc.pid} still running after {timeout:g} s") from None
+
+    def tool(self, *argv, check=True, timeout=DEFAULT_WAIT):
+        """Runs an X client (xdotool, xprop, ...) to completion; returns its stdout as text."""
+        done = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=timeout, preexec_fn=_die_with_parent)
+        if check and done.returncode != 0:
+            raise RuntimeError(f"{' '.join(argv)} exited {done.returncode}: {done.stderr.decode(errors='replace')}")
+        return done.stdout.decode("utf-8", errors="replace")
+
+    def _quiet(self, argv):
+        return self.tool(*argv, check=False)
+
+    # -- looking at windows -----------------------------------------------
+
+    def windows(self, pid=None, name=None, cls=None, visible=True):
+        """X ids of windows matching all given criteria (name and cls are regular expressions).
+
+        visible=False also finds unmapped windows, such as those of a minimised program.
+        """
+        args = ["xdotool", "search", "--all"] + (["--onlyvisible"] if visible else [])
+        if pid is not None:
+            args += ["--pid", str(pid)]
+        if name is not None:
+            args += ["--name", name]
+        if cls is not None:
+            args += ["--class", cls]
+        if pid is None and name is None and cls is None:
+            args += ["--name", ""]
+        return [int(w) for w in self._quiet(args).split()]
+
+    def wait_window(self, timeout=DEFAULT_WAIT, **criteria):
+        """The one mapped window matching windows(**criteria), once there is exactly one."""
+        def single():
+            found = self.windows(**criteria)
+            return found[0] if len(found) == 1 else None
+
+        return wait_until(single, timeout=timeout, what=f"one window with {criteria}")
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window's client area in root coordinates."""
+        info = self.tool("xwininfo", "-id", str(window))
+        values = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
+
+    def frame(self, window):
+        """(x, y, width, height) of the window manager's frame around a client window."""
+        left, top, width, height = self.geometry(window)
+        extents = self.cardinals(window, "_NET_FRAME_EXTENTS")
+        if len(extents) != 4:
+            raise AssertionError(f"window {window} has no frame extents")
+        frame_left, frame_right, frame_top, frame_bottom = extents
+        return (left - frame_left, top - frame_top, width + frame_left + frame_right,
+                height + frame_top + frame_bottom)
+
+    def title_button(self, window, button):
+        """Root coordinates of "iconify", "maximize" or "close" in openbox's default title bar."""
+        from_right = {"iconify": 44, "maximize": 28, "close": 11}[button]
+        left, top, width, _ = self.frame(window)
+        title_height = self.cardinals(window, "_NET_FRAME_EXTENTS")[2]
+        return left + width - from_right, top + title_height // 2
+
+    def is_viewable(self, window):
+        return "Map State: IsViewable" in self._quiet(["xwininfo", "-id", str(window)])
+
+    def title(self, window):
+        return self.tool("xdotool", "getwindowname", str(window)).rstrip("\n")
+
+    def prop(self, window, name):
+        """The text xprop prints for one property (empty when the window or property is missing)."""
+        target = ["-root"] if window is None else ["-id", str(window)]
+        return self._quiet(["xprop", *target, name])
+
+    def atoms(self, window, name):
+        """The atoms of an ATOM-list property, as a list of names."""
+        text = self.prop(window, name)
+        _, sep, values = text.partition("=")
+        return [v.strip() for v in values.split(",") if v.strip()] if sep else []
+
+    def cardinals(self, window, name):
+        _, sep, values = self.prop(window, name).partition("=")
+        return [int(v) for v in values.replace(",", " ").split()] if sep else []
+
+    def grab(self, rect=None):
+        """A picture of the screen, or of rect = (x, y, width, height) in root coordinates."""
+        blob = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+                              stdin=subprocess.DEVNULL, capture_output=True, check=True, timeout=DEFAULT_WAIT,
+                              preexec_fn=_die_with_parent).stdout
+        screen = Image.from_ppm(blob)
+        return screen.crop(*rect) if rect else screen
+
+
+def _end(proc, grace=5.0):
+    if proc.poll() is not None:
+        return
+    try:
+        os.killpg(proc.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    try:
+        proc.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        proc.wait(timeout=grace)
+
+
+def _exit_on_sigterm(signum, frame):
+    raise SystemExit(128 + signum)
+
+
+# A test stopped with SIGTERM still runs its cleanups.
+if signal.getsignal(signal.SIGTERM) is signal.SIG_DFL:
+    signal.signal(signal.SIGTERM, _exit_on_sigterm)
