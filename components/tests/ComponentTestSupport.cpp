@@ -1,0 +1,85 @@
+// Helpers shared by the component tests.
+#include "components/tests/ComponentTestSupport.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <stdexcept>
+
+TFont ProgramFont(int height)
+{
+    return {.Name = ToGb2312(u"宋体"_qs), .Charset = TFontCharset::GB2312_CHARSET, .Height = height};
+}
+
+std::string ToGb2312(const QString& text)
+{
+    const iconv_t encoder = iconv_open("GB2312", "UTF-8");
+    if (encoder == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("no GB2312 encoder");
+    std::string in = text.toStdString();
+    std::string out(in.size() * 2 + 4, '\0');
+    char* inPtr = in.data();
+    size_t inLeft = in.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    const size_t converted = iconv(encoder, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(encoder);
+    if (converted == static_cast<size_t>(-1))
+        throw std::runtime_error("text outside GB2312");
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+bool ShowActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+QImage Grab(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QRect DiffBounds(const QImage& a, const QImage& b)
+{
+    QRect bounds;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+QRect BoundsOfColour(const QImage& image, QRgb colour)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == colour)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+int DifferingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) {
+        ADD_FAILURE() << "images of different sizes";
+        return -1;
+    }
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    }
+    return count;
+}

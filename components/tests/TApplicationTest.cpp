@@ -1,0 +1,231 @@
+// The application object: message boxes, the launch show state, and starting without a display.
+#include "components/TApplication.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "components/tests/CaseName.h"
+#include "components/tests/ComponentTestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+struct MessageBoxCase {
+    const char* Name;
+    int Flags;
+    QMessageBox::Icon Icon;
+};
+
+// clang-format off
+constexpr MessageBoxCase messageBoxCases[] = {
+    // name          flags                      icon
+    {"Stop",         MB_ICONSTOP | MB_OK,       QMessageBox::Critical},
+    {"Question",     MB_ICONQUESTION,           QMessageBox::Question},
+    {"Warning",      MB_ICONWARNING,            QMessageBox::Warning},
+    {"Information",  MB_ICONINFORMATION,        QMessageBox::Information},
+    {"Plain",        MB_OK,                     QMessageBox::NoIcon},
+};
+// clang-format on
+
+// What the open message box showed, read while it was open.
+struct SeenBox {
+    bool Found = false;
+    QString Text;
+    QString Title;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    std::vector<QMessageBox::StandardButton> Buttons;
+    Qt::WindowModality Modality = Qt::NonModal;
+};
+
+class TApplicationMessageBox : public testing::TestWithParam<MessageBoxCase> { };
+
+TEST_P(TApplicationMessageBox, ShowsTextTitleIconAndOneOkButtonModally)
+{
+    const MessageBoxCase& c = GetParam();
+    SeenBox seen;
+    QTimer::singleShot(0, [&seen] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            // Whatever it is, it must not keep the test waiting.
+            if (modal)
+                modal->close();
+            return;
+        }
+        seen.Found = true;
+        seen.Text = box->text();
+        seen.Title = box->windowTitle();
+        seen.Icon = box->icon();
+        seen.Modality = box->windowModality();
+        for (QAbstractButton* button : box->buttons())
+            seen.Buttons.push_back(box->standardButton(button));
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box->close();
+    });
+
+    const int answer = Application->MessageBox(ToGb2312(u"请选择一个答案"_qs), ToGb2312(u"提示"_qs), c.Flags);
+    ASSERT_TRUE(seen.Found) << "no message box was open";
+    EXPECT_EQ(seen.Text, u"请选择一个答案"_qs);
+    EXPECT_EQ(seen.Title, u"提示"_qs);
+    EXPECT_EQ(seen.Icon, c.Icon);
+    EXPECT_EQ(seen.Buttons, std::vector<QMessageBox::StandardButton> {QMessageBox::Ok});
+    EXPECT_EQ(seen.Modality, Qt::ApplicationModal);
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box stayed open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, TApplicationMessageBox, testing::ValuesIn(messageBoxCases), CaseName());
+
+struct ArgumentsCase {
+    const char* Name;
+    std::vector<const char*> Arguments; // after the program's name
+    TWindowShowState Expected;
+};
+
+using enum TWindowShowState;
+
+// clang-format off
+const ArgumentsCase argumentsCases[] = {
+    // name                 arguments                                                     show state
+    {"None",                {},                                                            Normal},
+    {"Iconic",              {"-iconic"},                                                   MinimizedNoActivate},
+    {"Maximized",           {"-maximized"},                                                Maximized},
+    {"LastWinsMaximized",   {"-iconic", "-maximized"},                                     Maximized},
+    {"LastWinsIconic",      {"-maximized", "-iconic"},                                     MinimizedNoActivate},
+    {"OthersIgnored",       {"--iconic", "-Maximized", "-maximised", "iconic", "-iconicx"}, Normal},
+    {"OthersAroundIgnored", {"-x", "-iconic", "file.txt", "--"},                           MinimizedNoActivate},
+    {"EmptyArgument",       {"-maximized", ""},                                            Maximized},
+};
+// clang-format on
+
+class ShowStateFromArgumentsTest : public testing::TestWithParam<ArgumentsCase> { };
+
+TEST_P(ShowStateFromArgumentsTest, IsTheLastShowOptionGiven)
+{
+    const ArgumentsCase& c = GetParam();
+    std::vector<const char*> argv = {"tavrune"};
+    argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
+    EXPECT_EQ(ShowStateFromArguments(static_cast<int>(argv.size()), argv.data()), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ShowStateFromArgumentsTest, testing::ValuesIn(argumentsCases), CaseName());
+
+TEST(ShowStateFromArgumentsName, TheProgramNameIsNoOption)
+{
+    for (const char* name : {"-iconic", "-maximized"}) {
+        SCOPED_TRACE(name);
+        const char* argv[] = {name, nullptr};
+        EXPECT_EQ(ShowStateFromArguments(1, argv), Normal);
+    }
+}
+
+// How a child process ended and what it wrote to its error output.
+struct ChildResult {
+    int Status = 0;
+    std::string Errors;
+};
+
+// Runs the probe with the given environment changes, collecting its error output.
+ChildResult RunProbe(const std::vector<std::string>& unset, const std::vector<std::string>& set)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable(*entry);
+        const std::string name = variable.substr(0, variable.find('='));
+        bool drop = false;
+        for (const std::string& u : unset)
+            drop = drop || name == u;
+        for (const std::string& s : set)
+            drop = drop || name == s.substr(0, s.find('='));
+        if (!drop)
+            environment.push_back(variable);
+    }
+    environment.insert(environment.end(), set.begin(), set.end());
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    std::string path = DISPLAY_PROBE_PATH;
+    char* argv[] = {path.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    ChildResult result;
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        ADD_FAILURE() << "cannot start " << path << ": " << std::strerror(spawned);
+        return result;
+    }
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        result.Errors.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(pipeEnds[0]);
+    while (waitpid(child, &result.Status, 0) < 0 && errno == EINTR) { }
+    return result;
+}
+
+struct NoDisplayCase {
+    const char* Name;
+    std::vector<std::string> Set;
+};
+
+// clang-format off
+const NoDisplayCase noDisplayCases[] = {
+    // name             environment
+    {"NothingListens",  {"DISPLAY=:193"}},
+    {"NoDisplaySet",    {}},
+};
+// clang-format on
+
+class TApplicationNoDisplay : public testing::TestWithParam<NoDisplayCase> { };
+
+TEST_P(TApplicationNoDisplay, FailsWithOneLineNamingTheDisplay)
+{
+    ASSERT_NE(access("/tmp/.X11-unix/X193", F_OK), 0) << "something listens on display :193";
+    const ChildResult result
+        = RunProbe({"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY", "XDG_SESSION_TYPE"}, GetParam().Set);
+    ASSERT_TRUE(WIFEXITED(result.Status))
+        << "ended by signal " << (WIFSIGNALED(result.Status) ? WTERMSIG(result.Status) : 0)
+        << "; it wrote: " << result.Errors;
+    EXPECT_NE(WEXITSTATUS(result.Status), 0);
+    ASSERT_FALSE(result.Errors.empty());
+    EXPECT_EQ(result.Errors.find('\n'), result.Errors.size() - 1) << "not exactly one line: " << result.Errors;
+    EXPECT_NE(result.Errors.find("display"), std::string::npos) << result.Errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, TApplicationNoDisplay, testing::ValuesIn(noDisplayCases), CaseName());
+
+} // namespace

@@ -1,0 +1,251 @@
+// Status bars: on the bottom edge of their parent, panel widths, sunken borders, left-aligned text, the desktop's font.
+#include "components/TStatusBar.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "components/TForm.h"
+#include "components/tests/CaseName.h"
+#include "components/tests/ComponentTestSupport.h"
+
+namespace {
+
+constexpr int barHeight = 22;
+
+std::unique_ptr<TForm> NewForm(QSize client)
+{
+    auto form = std::make_unique<TForm>();
+    form->SetFont(ProgramFont());
+    form->SetClientSize(client.width(), client.height());
+    return form;
+}
+
+std::vector<TStatusPanel> Panels(const std::vector<int>& widths)
+{
+    std::vector<TStatusPanel> panels;
+    for (const int width : widths)
+        panels.push_back({.Width = width, .Text = "Panel " + std::to_string(panels.size() + 1)});
+    return panels;
+}
+
+QRect Expected(QSize client)
+{
+    return {0, client.height() - barHeight, client.width(), barHeight};
+}
+
+struct ResizeCase {
+    const char* Name;
+    QSize Client;
+    QSize Resized;
+};
+
+// clang-format off
+const ResizeCase resizeCases[] = {
+    // name       client       resized to
+    {"Wider",     {497, 273},  {600, 300}},
+    {"Narrower",  {300, 120},  {200, 150}},
+    {"Same",      {250, 100},  {250, 100}},
+};
+// clang-format on
+
+class TStatusBarAlign : public testing::TestWithParam<ResizeCase> { };
+
+TEST_P(TStatusBarAlign, SpansTheBottomEdgeAlsoAfterAResize)
+{
+    const ResizeCase& c = GetParam();
+    auto form = NewForm(c.Client);
+    // Placed elsewhere on purpose: alignment decides where it goes.
+    auto* bar = new TStatusBar(form.get(), {5, 40, 100, barHeight}, Panels({100, 50}));
+    form->Create();
+    ASSERT_TRUE(ShowActive(form.get()));
+    EXPECT_EQ(bar->geometry(), Expected(c.Client));
+
+    form->SetClientSize(c.Resized.width(), c.Resized.height());
+    ASSERT_EQ(form->size(), c.Resized);
+    EXPECT_EQ(bar->geometry(), Expected(c.Resized));
+    const QLabel* last = bar->PanelLabel(1);
+    EXPECT_EQ(last->geometry().right(), c.Resized.width() - 1) << "the last panel left the right edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TStatusBarAlign, testing::ValuesIn(resizeCases), CaseName());
+
+struct PanelCase {
+    const char* Name;
+    int ClientWidth;
+    std::vector<int> Widths;
+};
+
+// clang-format off
+const PanelCase panelCases[] = {
+    // name                client width  stored panel widths
+    {"TwoPanels",          497,          {355, 50}},
+    {"LastStoredTooWide",  400,          {100, 120, 999}},
+    {"LastStoredNarrow",   497,          {200, 10}},
+    {"OnlyOne",            300,          {60}},
+};
+// clang-format on
+
+class TStatusBarPanels : public testing::TestWithParam<PanelCase> { };
+
+TEST_P(TStatusBarPanels, KeepTheirWidthsAndTheLastReachesTheRightEdge)
+{
+    const PanelCase& c = GetParam();
+    auto form = NewForm({c.ClientWidth, 100});
+    auto* bar = new TStatusBar(form.get(), {0, 78, c.ClientWidth, barHeight}, Panels(c.Widths));
+    form->Create();
+    ASSERT_TRUE(ShowActive(form.get()));
+
+    int left = 0;
+    for (std::size_t i = 0; i < c.Widths.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "panel " << i);
+        const QRect r = bar->PanelLabel(i)->geometry();
+        EXPECT_EQ(r.left(), left);
+        if (i + 1 < c.Widths.size())
+            EXPECT_EQ(r.width(), c.Widths[i] - TStatusBar::PanelGap);
+        else
+            EXPECT_EQ(r.right(), bar->width() - 1);
+        EXPECT_GE(r.top(), 0);
+        EXPECT_LE(r.bottom(), bar->height() - 1);
+        EXPECT_GE(r.height(), barHeight - 2 * TStatusBar::PanelGap);
+        left += c.Widths[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TStatusBarPanels, testing::ValuesIn(panelCases), CaseName());
+
+TEST(TStatusBarLook, EachPanelHasAOnePixelSunkenBorder)
+{
+    auto form = NewForm({497, 100});
+    auto* bar = new TStatusBar(form.get(), {0, 78, 497, barHeight}, Panels({200, 150, 50}));
+    form->Create();
+    ASSERT_TRUE(ShowActive(form.get()));
+    const QImage shown = Grab(bar);
+    const QPalette palette = bar->palette();
+    const QRgb dark = palette.color(QPalette::Active, QPalette::Dark).rgb();
+    const QRgb light = palette.color(QPalette::Active, QPalette::Light).rgb();
+    const QRgb face = palette.color(QPalette::Active, QPalette::Button).rgb();
+
+    for (std::size_t i = 0; i < bar->Panels().size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "panel " << i);
+        const QRect r = bar->PanelLabel(i)->geometry();
+        const QPoint middle = r.center();
+        // clang-format off
+        const std::pair<QPoint, QRgb> expected[] = {
+            {{middle.x(),    r.top()},        dark},
+            {{r.left(),      middle.y()},     dark},
+            {{middle.x(),    r.bottom()},     light},
+            {{r.right(),     middle.y()},     light},
+            // One pixel only: inside the border is the face.
+            {{middle.x(),    r.top() + 1},    face},
+            {{r.left() + 1,  middle.y()},     face},
+            {{middle.x(),    r.bottom() - 1}, face},
+            {{r.right() - 1, middle.y()},     face},
+        };
+        // clang-format on
+        for (const auto& [at, colour] : expected) {
+            EXPECT_EQ(QColor(shown.pixel(at)).name(), QColor(colour).name()) << "at " << at.x() << ", " << at.y();
+        }
+    }
+}
+
+// Where the text's ink starts, counted from the panel's own left edge.
+int TextIndent(TStatusBar* bar, std::size_t panel)
+{
+    const QImage shown = Grab(bar);
+    const QRgb face = bar->palette().color(QPalette::Active, QPalette::Button).rgb();
+    const QRect inside = bar->PanelLabel(panel)->geometry().adjusted(1, 1, -1, -1);
+    int first = -1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (shown.pixel(x, y) != face && (first < 0 || x < first))
+                first = x;
+        }
+    }
+    return first < 0 ? -1 : first - bar->PanelLabel(panel)->x();
+}
+
+TEST(TStatusBarLook, TextIsLeftAligned)
+{
+    // The same texts in panels of other widths start at the same place near their left edge.
+    const std::vector<std::pair<int, int>> layouts = {{497, 355}, {497, 150}, {700, 355}, {300, 80}};
+    std::vector<int> firstIndents;
+    std::vector<int> lastIndents;
+    for (const auto& [clientWidth, firstWidth] : layouts) {
+        SCOPED_TRACE(testing::Message() << clientWidth << " wide, first panel " << firstWidth);
+        auto form = NewForm({clientWidth, 100});
+        auto* bar = new TStatusBar(form.get(), {0, 78, clientWidth, barHeight},
+            {{.Width = firstWidth, .Text = "Ready"}, {.Width = 50, .Text = "E-mail: a@b.test"}});
+        form->Create();
+        ASSERT_TRUE(ShowActive(form.get()));
+        firstIndents.push_back(TextIndent(bar, 0));
+        lastIndents.push_back(TextIndent(bar, 1));
+        EXPECT_GT(firstIndents.back(), 0);
+        EXPECT_LT(firstIndents.back(), 8);
+        EXPECT_GT(lastIndents.back(), 0);
+        EXPECT_LT(lastIndents.back(), 8);
+    }
+    for (std::size_t i = 1; i < layouts.size(); ++i) {
+        EXPECT_EQ(firstIndents[i], firstIndents[0]);
+        EXPECT_EQ(lastIndents[i], lastIndents[0]);
+    }
+}
+
+// Puts the desktop's status-bar font back whatever a test did to it.
+class StatusBarFontGuard {
+public:
+    StatusBarFontGuard()
+        : saved_(QApplication::font("QStatusBar"))
+    {
+    }
+    ~StatusBarFontGuard() { QApplication::setFont(saved_, "QStatusBar"); }
+    StatusBarFontGuard(const StatusBarFontGuard&) = delete;
+    StatusBarFontGuard& operator=(const StatusBarFontGuard&) = delete;
+
+private:
+    QFont saved_;
+};
+
+bool SameFont(const QFont& a, const QFont& b)
+{
+    return a.family() == b.family() && a.pixelSize() == b.pixelSize() && a.pointSizeF() == b.pointSizeF()
+        && a.bold() == b.bold();
+}
+
+TEST(TStatusBarFont, UsesTheDesktopStatusBarFontAndFollowsIt)
+{
+    const StatusBarFontGuard guard;
+    QFont desktop(u"DejaVu Serif"_qs);
+    desktop.setPixelSize(17);
+    QApplication::setFont(desktop, "QStatusBar");
+
+    auto form = NewForm({497, 100});
+    form->SetFont(ProgramFont(-15));
+    auto* bar = new TStatusBar(form.get(), {0, 78, 497, barHeight}, Panels({200, 50}));
+    form->Create();
+    ASSERT_TRUE(ShowActive(form.get()));
+    ASSERT_FALSE(SameFont(form->font(), desktop));
+
+    const auto expectFont = [bar](const QFont& expected) {
+        EXPECT_TRUE(SameFont(bar->font(), expected)) << qPrintable(bar->font().toString());
+        for (std::size_t i = 0; i < bar->Panels().size(); ++i)
+            EXPECT_TRUE(SameFont(bar->PanelLabel(i)->font(), expected)) << "panel " << i;
+    };
+    expectFont(desktop);
+
+    // The desktop changes it while the program runs, and back.
+    QFont changed(u"DejaVu Sans Mono"_qs);
+    changed.setPixelSize(9);
+    changed.setBold(true);
+    for (const QFont& next : {changed, desktop}) {
+        SCOPED_TRACE(qPrintable(next.toString()));
+        QApplication::setFont(next, "QStatusBar");
+        expectFont(next);
+    }
+}
+
+} // namespace
