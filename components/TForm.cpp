@@ -10,6 +10,9 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "components/TApplication.h"
@@ -205,6 +208,27 @@ void TForm::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     if (event->isAccepted() && Application->MainForm() == this)
         QCoreApplication::quit();
+}
+
+void TForm::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (painted_)
+        return;
+    painted_ = true;
+    if (std::getenv("TAVRUNE_BENCH_MARK")) {
+        // Queued, so it runs once the controls are painted and the frame is flushed.
+        QMetaObject::invokeMethod(
+            this,
+            [] {
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::fprintf(stderr, "first-paint %lld\n",
+                             static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                std::fflush(stderr);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TForm::changeEvent(QEvent* event)

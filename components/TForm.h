@@ -53,6 +53,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // With TAVRUNE_BENCH_MARK set, prints "first-paint <CLOCK_MONOTONIC ns>" once the first frame is out.
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -66,4 +68,5 @@ private:
     std::string caption_;
     TFont font_;
     TColor color_ = TColor::clBtnFace;
+    bool painted_ = false;
 };
