@@ -54,7 +54,7 @@ void TBitBtn::SetGlyph(const QString& resource)
     glyph_ = QImage();
     disabledMask_ = QImage();
     if (!resource.isEmpty()) {
-        const QImage source(resource);
+        const QImage source = LoadBitmap(resource);
         if (!source.isNull()) {
             const QRgb transparent = source.pixel(0, source.height() - 1);
             glyph_ = source.convertToFormat(QImage::Format_ARGB32);

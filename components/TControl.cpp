@@ -1,6 +1,7 @@
 // Shared control helpers.
 #include "components/TControl.h"
 
+#include <QImageReader>
 #include <QVariant>
 
 #include "components/TForm.h"
@@ -30,4 +31,13 @@ QString ControlText(const QWidget* control, std::string_view bytes)
 {
     const auto* form = qobject_cast<const TForm*>(control->window());
     return DecodeText(bytes, form ? form->Font().Charset : TFontCharset::DEFAULT_CHARSET);
+}
+
+QImage LoadBitmap(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    QImageReader reader(path, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }

@@ -1,6 +1,7 @@
-// What every control shares: its bounds in the parent's client area, its place in the tab order, and how its texts decode.
+// What every control shares: its bounds in the parent's client area, its place in the tab order, how its texts decode and its bitmaps load.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -21,3 +22,7 @@ int TabOrder(const QWidget* control); // -1 when none was given
 
 // Decodes a caption in the charset of the font of the form that holds the control.
 QString ControlText(const QWidget* control, std::string_view bytes);
+
+// Reads a bitmap (BMP) file or resource; a null image when there is none. Naming the
+// format keeps the toolkit from loading every image plugin to ask whether it knows the file.
+QImage LoadBitmap(const QString& path);

@@ -5,7 +5,7 @@
 
 TImage::TImage(QWidget* parent, TBounds bounds, Settings settings)
     : QWidget(parent)
-    , picture_(settings.Picture)
+    , picture_(LoadBitmap(settings.Picture))
 {
     setFocusPolicy(Qt::NoFocus);
     PlaceControl(this, bounds);
