@@ -176,7 +176,9 @@ def settle(condition, what, timeout=DEFAULT_WAIT):
 
 
 def children(acc):
-    return [acc.getChildAtIndex(i) for i in range(acc.childCount)]
+    # A child can go away between counting and fetching it (a box that is closing).
+    kids = (acc.getChildAtIndex(i) for i in range(acc.childCount))
+    return [kid for kid in kids if kid is not None]
 
 
 def has(acc, state):
