@@ -100,6 +100,13 @@ void TBitBtn::paintEvent(QPaintEvent*)
     option.text.clear();
     option.icon = QIcon();
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+    // Under the glyph and the caption, so that a tinted focus frame never changes their colours.
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(4, 4, -4, -4);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 
     const qreal ratio = devicePixelRatioF();
     const QSizeF glyphSize = glyph_.isNull() ? QSizeF() : QSizeF(glyph_.size()) / ratio; // glyphs keep their pixel size
@@ -142,12 +149,5 @@ void TBitBtn::paintEvent(QPaintEvent*)
         painter.drawText(textRect.translated(1, 1), textFlags, text());
         painter.setPen(shadow);
         painter.drawText(textRect, textFlags, text());
-    }
-
-    if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = rect().adjusted(4, 4, -4, -4);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }

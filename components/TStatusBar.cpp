@@ -34,7 +34,12 @@ TStatusBar::TStatusBar(QWidget* parent, TBounds bounds, std::vector<TStatusPanel
 
 void TStatusBar::UseDesktopFont()
 {
-    setFont(QApplication::font("QStatusBar"));
+    QFont font = QApplication::font("QStatusBar");
+    // Every property set, so that nothing of the form's font (such as its
+    // unantialiased rendering) leaks into the desktop's.
+    font.setStyleStrategy(font.styleStrategy());
+    font.setHintingPreference(font.hintingPreference());
+    setFont(font);
 }
 
 bool TStatusBar::event(QEvent* event)
