@@ -38,13 +38,13 @@ QString ResolveSongFamily()
     return {};
 }
 
+} // namespace
+
 const QString& SongFamily()
 {
     static const QString family = ResolveSongFamily();
     return family;
 }
-
-} // namespace
 
 QFont TFont::ToQFont() const
 {

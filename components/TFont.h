@@ -27,3 +27,6 @@ struct TFont {
 
     QFont ToQFont() const;
 };
+
+// The installed Song-style family that "宋体" maps to; empty when no font covers Chinese.
+const QString& SongFamily();

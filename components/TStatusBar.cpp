@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
 
+#include "components/TFont.h"
 #include "components/TextCodec.h"
 
 TStatusBar::TStatusBar(QWidget* parent, TBounds bounds, std::vector<TStatusPanel> panels)
@@ -39,6 +41,11 @@ void TStatusBar::UseDesktopFont()
     // unantialiased rendering) leaks into the desktop's.
     font.setStyleStrategy(font.styleStrategy());
     font.setHintingPreference(font.hintingPreference());
+    // Chinese that the desktop's face lacks comes from the form's Song face,
+    // found already, instead of a search through every installed font.
+    // The family is resolved first: the desktop may name an alias such as "Sans Serif".
+    if (const QString family = QFontInfo(font).family(); !SongFamily().isEmpty() && family != SongFamily())
+        font.setFamilies({family, SongFamily()});
     setFont(font);
 }
 

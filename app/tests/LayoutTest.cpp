@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
@@ -115,12 +116,15 @@ TEST_F(LayoutTest, ControlsUseTheWindowFontExceptTheStatusBar)
         SCOPED_TRACE(std::string(row.Name));
         const QFont font = row.Get(*form)->font();
         const QFont expected = row.Get(*form) == form->StatusBar1 ? QApplication::font("QStatusBar") : form->font();
-        EXPECT_EQ(font.family(), expected.family());
+        // Compared as resolved: the desktop may name an alias such as "Sans Serif".
+        EXPECT_EQ(QFontInfo(font).family(), QFontInfo(expected).family());
         EXPECT_EQ(font.pointSizeF(), expected.pointSizeF());
         EXPECT_EQ(font.pixelSize(), expected.pixelSize());
         EXPECT_EQ(font.weight(), expected.weight());
         EXPECT_EQ(font.italic(), expected.italic());
     }
+    // The status bar's Chinese falls back to the window's Song face.
+    EXPECT_EQ(form->StatusBar1->font().families().back(), QFontInfo(form->font()).family());
 }
 
 TEST_F(LayoutTest, TabChainFollowsTheDeclaredOrder)
