@@ -52,9 +52,9 @@ void TForm1::BitBtn3Click()
 
 void TForm1::BitBtn2Click()
 {
-    const TAnswerChoice selected = r1->Checked()   ? TAnswerChoice::First
-                                   : r2->Checked() ? TAnswerChoice::Second
-                                                   : TAnswerChoice::None;
+    const TAnswerChoice selected = r1->Checked() ? TAnswerChoice::First
+        : r2->Checked()                          ? TAnswerChoice::Second
+                                                 : TAnswerChoice::None;
     if (quiz_->Next(selected) == TNextOutcome::NeedAnswer) {
         Application->MessageBox("请选择一个答案", "提示", MB_ICONSTOP | MB_OK);
         return;

@@ -26,8 +26,8 @@ protected:
                 [] {
                     timespec now{};
                     clock_gettime(CLOCK_MONOTONIC, &now);
-                    std::fprintf(stderr, "first-paint %lld\n",
-                                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                    std::fprintf(
+                        stderr, "first-paint %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
                     std::fflush(stderr);
                 },
                 Qt::QueuedConnection);

@@ -39,12 +39,11 @@ void ShowAndWait(QWidget& window)
 void Report(long long build, long long firstRender, long long nextTotal, long long previousTotal, int presses)
 {
     std::printf("build-ns %lld\nfirst-render-ns %lld\nnext-press-ns %lld\nprevious-press-ns %lld\npresses %d\n", build,
-                firstRender, nextTotal / presses, previousTotal / presses, presses);
+        firstRender, nextTotal / presses, previousTotal / presses, presses);
 }
 
 // A press is the click, the repaint it asks for and whatever it left in the event queue.
-template <class Press>
-long long TimePress(QWidget& window, Press press)
+template<class Press> long long TimePress(QWidget& window, Press press)
 {
     const auto start = Clock::now();
     press();
@@ -97,8 +96,8 @@ int RunTavrune()
 int RunBare()
 {
     // Two lines of the quiz's length, swapped on every press.
-    const QString lines[] = {QStringLiteral("你是否经常主动给朋友打电话？"),
-                             QStringLiteral("当朋友遇到困难时，你会主动帮忙吗？")};
+    const QString lines[]
+        = {QStringLiteral("你是否经常主动给朋友打电话？"), QStringLiteral("当朋友遇到困难时，你会主动帮忙吗？")};
     auto start = Clock::now();
     auto window = std::make_unique<QWidget>();
     window->setFixedSize(497, 273);

@@ -38,8 +38,7 @@ public:
     void SetDesktopFileName(const QString& name);
     void SetIcon(const QString& resource);
 
-    template <class Form>
-    void CreateForm(Form*& reference)
+    template<class Form> void CreateForm(Form*& reference)
     {
         auto form = std::make_unique<Form>();
         reference = form.get();

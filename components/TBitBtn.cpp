@@ -85,7 +85,8 @@ void TBitBtn::Clicked()
 
 void TBitBtn::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         click();
         return;
     }
@@ -118,10 +119,10 @@ void TBitBtn::paintEvent(QPaintEvent*)
     QPointF origin((width() - contentWidth) / 2.0, 0);
     if (isDown()) {
         origin += QPointF(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
-                          style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+            style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
     }
     const QPointF glyphAt(std::round(origin.x() * ratio) / ratio,
-                          std::round((origin.y() + (height() - glyphSize.height()) / 2.0) * ratio) / ratio);
+        std::round((origin.y() + (height() - glyphSize.height()) / 2.0) * ratio) / ratio);
     const QRect textRect(qRound(origin.x() + glyphSize.width() + gap), qRound(origin.y()), textWidth + 1, height());
     const int textFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 

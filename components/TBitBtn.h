@@ -47,6 +47,6 @@ private:
 
     std::string caption_;
     TBitBtnKind kind_;
-    QImage glyph_;         // transparent colour already cleared
-    QImage disabledMask_;  // the glyph's pure-black pixels
+    QImage glyph_; // transparent colour already cleared
+    QImage disabledMask_; // the glyph's pure-black pixels
 };

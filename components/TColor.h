@@ -8,11 +8,16 @@ enum class TColor { clBtnFace, clBtnText, clBtnHighlight, clBtnShadow, clWindowT
 constexpr QPalette::ColorRole PaletteRole(TColor color)
 {
     switch (color) {
-    case TColor::clBtnFace: return QPalette::Button;
-    case TColor::clBtnText: return QPalette::ButtonText;
-    case TColor::clBtnHighlight: return QPalette::Light;
-    case TColor::clBtnShadow: return QPalette::Dark;
-    case TColor::clWindowText: return QPalette::WindowText;
+    case TColor::clBtnFace:
+        return QPalette::Button;
+    case TColor::clBtnText:
+        return QPalette::ButtonText;
+    case TColor::clBtnHighlight:
+        return QPalette::Light;
+    case TColor::clBtnShadow:
+        return QPalette::Dark;
+    case TColor::clWindowText:
+        return QPalette::WindowText;
     }
     return QPalette::WindowText;
 }

@@ -1,4 +1,5 @@
-// What every control shares: its bounds in the parent's client area, its place in the tab order, how its texts decode and its bitmaps load.
+// What every control shares: its bounds in the parent's client area, its place in the tab order, how its texts decode
+// and its bitmaps load.
 #pragma once
 
 #include <QImage>

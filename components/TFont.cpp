@@ -34,7 +34,7 @@ QString ResolveSongFamily()
         return chinese.first();
     std::fputs("warning: no installed font covers Simplified Chinese; texts will show as boxes "
                "(on Debian, install the package fonts-arphic-uming)\n",
-               stderr);
+        stderr);
     return {};
 }
 

@@ -19,9 +19,9 @@ struct TFontStyles {
 // Maps a face name to an installed family: "宋体" (SimSun) becomes the first
 // Song-style face on this desktop, and a missing CJK font is reported once.
 struct TFont {
-    std::string Name;   // in the program's code page, like every text
+    std::string Name; // in the program's code page, like every text
     TFontCharset Charset = TFontCharset::DEFAULT_CHARSET;
-    int Height = -12;   // negative: character height in pixels
+    int Height = -12; // negative: character height in pixels
     TColor Color = TColor::clWindowText;
     TFontStyles Style;
 

@@ -54,7 +54,7 @@ void ScaleChildren(QWidget* parent, int measured)
     for (QWidget* child : ChildControls(parent)) {
         const QRect r = child->geometry();
         child->setGeometry(TForm::ScaleValue(r.x(), measured), TForm::ScaleValue(r.y(), measured),
-                           TForm::ScaleValue(r.width(), measured), TForm::ScaleValue(r.height(), measured));
+            TForm::ScaleValue(r.width(), measured), TForm::ScaleValue(r.height(), measured));
         ScaleChildren(child, measured);
     }
 }
@@ -69,8 +69,9 @@ QAccessibleInterface* FormAccessible(const QString&, QObject* object)
 } // namespace
 
 TForm::TForm()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(nullptr,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAutoFillBackground(true);
@@ -223,8 +224,8 @@ void TForm::paintEvent(QPaintEvent* event)
             [] {
                 timespec now{};
                 clock_gettime(CLOCK_MONOTONIC, &now);
-                std::fprintf(stderr, "first-paint %lld\n",
-                             static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                std::fprintf(
+                    stderr, "first-paint %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
                 std::fflush(stderr);
             },
             Qt::QueuedConnection);

@@ -13,7 +13,7 @@ class TLabel : public QLabel {
 public:
     struct Settings {
         std::string Caption;
-        bool AutoSize = true;  // the box follows the text
+        bool AutoSize = true; // the box follows the text
         bool WordWrap = false; // with a fixed box: wraps to its width from the top left
     };
 

@@ -97,7 +97,7 @@ std::vector<TRadioButton*> TRadioButton::Group(QWidget* parent)
             group.push_back(button);
     }
     std::stable_sort(group.begin(), group.end(),
-                     [](const TRadioButton* a, const TRadioButton* b) { return TabOrder(a) < TabOrder(b); });
+        [](const TRadioButton* a, const TRadioButton* b) { return TabOrder(a) < TabOrder(b); });
     return group;
 }
 

@@ -8,11 +8,11 @@
 namespace {
 
 struct TQuestionTexts {
-  const char* Text;
-  const char* FirstAnswer;
-  const char* SecondAnswer;
-  const char* FirstScore;
-  const char* SecondScore;
+    const char* Text;
+    const char* FirstAnswer;
+    const char* SecondAnswer;
+    const char* FirstScore;
+    const char* SecondScore;
 };
 
 // The literals become GB2312 bytes through this target's execution character set.
@@ -31,25 +31,27 @@ constexpr std::array<TQuestionTexts, QuestionBank::LastNumber> BankTexts{{
 }};
 // clang-format on
 
-}  // namespace
+} // namespace
 
-void QuestionBank::LoadQuestionBank() {
-  for (std::size_t i = 0; i < Records.size(); ++i) {
-    const TQuestionTexts& texts = BankTexts[i];
-    Records[i] = TQuestion{texts.Text, texts.FirstAnswer, texts.SecondAnswer, texts.FirstScore,
-                           texts.SecondScore};
-  }
+void QuestionBank::LoadQuestionBank()
+{
+    for (std::size_t i = 0; i < Records.size(); ++i) {
+        const TQuestionTexts& texts = BankTexts[i];
+        Records[i] = TQuestion{texts.Text, texts.FirstAnswer, texts.SecondAnswer, texts.FirstScore, texts.SecondScore};
+    }
 }
 
-const TQuestion& QuestionBank::Question(std::uint8_t number) const {
-  assert(number >= FirstNumber && number <= LastNumber);
-  return Records[static_cast<std::size_t>(number - FirstNumber)];
+const TQuestion& QuestionBank::Question(std::uint8_t number) const
+{
+    assert(number >= FirstNumber && number <= LastNumber);
+    return Records[static_cast<std::size_t>(number - FirstNumber)];
 }
 
-std::uint8_t ScoreValue(std::string_view text) {
-  unsigned value = 0;
-  const std::from_chars_result result =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc{}) return 0;
-  return static_cast<std::uint8_t>(value);
+std::uint8_t ScoreValue(std::string_view text)
+{
+    unsigned value = 0;
+    const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc{})
+        return 0;
+    return static_cast<std::uint8_t>(value);
 }

@@ -8,28 +8,28 @@
 
 // One question; all texts are GB2312 bytes, the scores decimal text ("0" or "1").
 struct TQuestion {
-  std::string Text;
-  std::string FirstAnswer;
-  std::string SecondAnswer;
-  std::string FirstScore;
-  std::string SecondScore;
+    std::string Text;
+    std::string FirstAnswer;
+    std::string SecondAnswer;
+    std::string FirstScore;
+    std::string SecondScore;
 
-  bool operator==(const TQuestion&) const = default;
+    bool operator==(const TQuestion&) const = default;
 };
 
 class QuestionBank {
- public:
-  static constexpr std::uint8_t FirstNumber = 1;
-  static constexpr std::uint8_t LastNumber = 9;
+public:
+    static constexpr std::uint8_t FirstNumber = 1;
+    static constexpr std::uint8_t LastNumber = 9;
 
-  // Fills records 1 to 9 with the built-in texts; running it again gives the same content.
-  void LoadQuestionBank();
+    // Fills records 1 to 9 with the built-in texts; running it again gives the same content.
+    void LoadQuestionBank();
 
-  // number must be 1 to 9. Before LoadQuestionBank every text is empty.
-  const TQuestion& Question(std::uint8_t number) const;
+    // number must be 1 to 9. Before LoadQuestionBank every text is empty.
+    const TQuestion& Question(std::uint8_t number) const;
 
- private:
-  std::array<TQuestion, LastNumber> Records;  // record k is at k - 1
+private:
+    std::array<TQuestion, LastNumber> Records; // record k is at k - 1
 };
 
 // Plain decimal conversion of a score text, modulo 256; text that does not start with a

@@ -11,36 +11,36 @@
 enum class TNextOutcome { NeedAnswer, Advanced, Concluded };
 
 class TQuiz {
- public:
-  static constexpr std::uint8_t ConclusionPosition = 10;
+public:
+    static constexpr std::uint8_t ConclusionPosition = 10;
 
-  // Loads the bank and shows question 1 with score 0. The committed answers are kept as they
-  // are: they are only read after being written. Until Start, both buttons are disabled.
-  void Start();
+    // Loads the bank and shows question 1 with score 0. The committed answers are kept as they
+    // are: they are only read after being written. Until Start, both buttons are disabled.
+    void Start();
 
-  // Commits `selected` for the question shown and moves on: Advanced to the next question, or
-  // Concluded after question 9. With no answer: NeedAnswer and nothing changes.
-  // While Screen().NextEnabled is false nothing changes either; it returns Concluded when the
-  // conclusion is shown and NeedAnswer before Start.
-  TNextOutcome Next(TAnswerChoice selected);
+    // Commits `selected` for the question shown and moves on: Advanced to the next question, or
+    // Concluded after question 9. With no answer: NeedAnswer and nothing changes.
+    // While Screen().NextEnabled is false nothing changes either; it returns Concluded when the
+    // conclusion is shown and NeedAnswer before Start.
+    TNextOutcome Next(TAnswerChoice selected);
 
-  // Goes back one question, shows its committed answer checked and takes its points back out.
-  // While Screen().PreviousEnabled is false it does nothing.
-  void Previous();
+    // Goes back one question, shows its committed answer checked and takes its points back out.
+    // While Screen().PreviousEnabled is false it does nothing.
+    void Previous();
 
-  const TQuizScreen& Screen() const { return CurrentScreen; }
-  // 1 to 9: that question is shown; 10: the conclusion.
-  std::uint8_t Position() const { return CurrentPosition; }
-  std::uint8_t Score() const { return RunningScore; }
+    const TQuizScreen& Screen() const { return CurrentScreen; }
+    // 1 to 9: that question is shown; 10: the conclusion.
+    std::uint8_t Position() const { return CurrentPosition; }
+    std::uint8_t Score() const { return RunningScore; }
 
- private:
-  void ShowQuestion();
+private:
+    void ShowQuestion();
 
-  QuestionBank Bank;
-  std::uint8_t CurrentPosition = 1;
-  std::uint8_t RunningScore = 0;
-  std::array<TAnswerChoice, QuestionBank::LastNumber> Answers{};  // question k is at k - 1
-  TQuizScreen CurrentScreen;
+    QuestionBank Bank;
+    std::uint8_t CurrentPosition = 1;
+    std::uint8_t RunningScore = 0;
+    std::array<TAnswerChoice, QuestionBank::LastNumber> Answers{}; // question k is at k - 1
+    TQuizScreen CurrentScreen;
 };
 
 // "测试你的交友能力:第" + position in plain decimal + "步", as GB2312 bytes.

@@ -8,15 +8,15 @@ enum class TAnswerChoice : std::uint8_t { None = 0, First = 1, Second = 2 };
 
 // Texts are GB2312 bytes; converting them for display is the window's job.
 struct TQuizScreen {
-  std::string Caption;
-  std::string Heading;
-  std::string Body;
-  std::string FirstAnswerText;
-  std::string SecondAnswerText;
-  bool AnswersVisible = false;
-  TAnswerChoice Selected = TAnswerChoice::None;
-  bool PreviousEnabled = false;
-  bool NextEnabled = false;
+    std::string Caption;
+    std::string Heading;
+    std::string Body;
+    std::string FirstAnswerText;
+    std::string SecondAnswerText;
+    bool AnswersVisible = false;
+    TAnswerChoice Selected = TAnswerChoice::None;
+    bool PreviousEnabled = false;
+    bool NextEnabled = false;
 
-  bool operator==(const TQuizScreen&) const = default;
+    bool operator==(const TQuizScreen&) const = default;
 };

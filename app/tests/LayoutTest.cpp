@@ -134,7 +134,7 @@ TEST_F(LayoutTest, TabChainFollowsTheDeclaredOrder)
         if (w->focusPolicy() != Qt::NoFocus && w->window() == form.get())
             chain.push_back(w);
     }
-    const std::vector<QWidget*> expected {form->r1, form->r2, form->BitBtn1, form->BitBtn2, form->BitBtn3};
+    const std::vector<QWidget*> expected{form->r1, form->r2, form->BitBtn1, form->BitBtn2, form->BitBtn3};
     EXPECT_EQ(chain, expected);
 }
 

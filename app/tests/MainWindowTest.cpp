@@ -145,6 +145,6 @@ void MainWindowTest::ExpectMissingAnswerBox(const Boxes& boxes)
     EXPECT_EQ(box.Text, Utf8(MissingAnswerText));
     EXPECT_EQ(box.Title, Utf8(MissingAnswerTitle));
     EXPECT_EQ(box.Icon, QMessageBox::Critical);
-    EXPECT_EQ(box.Buttons, std::vector<QMessageBox::StandardButton> {QMessageBox::Ok});
+    EXPECT_EQ(box.Buttons, std::vector<QMessageBox::StandardButton>{QMessageBox::Ok});
     EXPECT_TRUE(box.ClosedByDismissal);
 }

@@ -42,5 +42,5 @@ private:
     std::uint8_t position_ = 1;
     TAnswerChoice checked_ = TAnswerChoice::None;
     bool picked_ = false;
-    std::array<TAnswerChoice, 9> answers_ {};
+    std::array<TAnswerChoice, 9> answers_{};
 };

@@ -23,7 +23,7 @@ TEST_F(SessionTest, WholeSessionReleasesEverything)
     ASSERT_FALSE(HasFatalFailure());
     ExpectShowsModel(model);
 
-    std::vector<QPointer<QWidget>> owned {form.get()};
+    std::vector<QPointer<QWidget>> owned{form.get()};
     for (QWidget* child : form->findChildren<QWidget*>())
         owned.emplace_back(child);
     EXPECT_TRUE(Click(form->BitBtn3).empty());

@@ -27,7 +27,7 @@ constexpr int none = -1;
 struct RadioForm {
     std::unique_ptr<TForm> Form = std::make_unique<TForm>();
     TBitBtn* Before = nullptr;
-    std::array<TRadioButton*, 3> Radios {};
+    std::array<TRadioButton*, 3> Radios{};
     TBitBtn* After = nullptr;
     TRadioButton* Elsewhere = nullptr;
 

@@ -9,11 +9,11 @@
 #include "quiz/TQuizScreen.h"
 
 struct TExpectedQuestion {
-  std::string_view Text;
-  std::string_view FirstAnswer;
-  std::string_view SecondAnswer;
-  std::uint8_t FirstPoints;
-  std::uint8_t SecondPoints;
+    std::string_view Text;
+    std::string_view FirstAnswer;
+    std::string_view SecondAnswer;
+    std::uint8_t FirstPoints;
+    std::uint8_t SecondPoints;
 };
 
 // clang-format off
@@ -33,12 +33,11 @@ inline constexpr std::array<TExpectedQuestion, 9> ExpectedQuestions{{
 
 inline constexpr std::string_view QuestionHeadingText = "请尽可能诚实地回答每一个问题";
 inline constexpr std::string_view ConclusionHeadingText = "结论：";
-inline constexpr std::string_view EasyVerdictText =
-    "你很容易交友，任何时候都没有问题，你喜欢与人相处，亦肯让人知道。";
+inline constexpr std::string_view EasyVerdictText = "你很容易交友，任何时候都没有问题，你喜欢与人相处，亦肯让人知道。";
 inline constexpr std::string_view AverageVerdictText = "你交朋友及保持朋友的能力普普通通。";
-inline constexpr std::string_view ShyVerdictText =
-    "你是太畏羞太内向了，你太怕别人不接受你，这可能是你有时觉得太寂寞，太少朋友的真正理由。"
-    "你应该开放一些，外向一些。";
+inline constexpr std::string_view ShyVerdictText
+    = "你是太畏羞太内向了，你太怕别人不接受你，这可能是你有时觉得太寂寞，太少朋友的真正理由。"
+      "你应该开放一些，外向一些。";
 
 // An answer pattern has bit k - 1 set when question k takes the second answer.
 inline constexpr unsigned AllFirstPattern = 0;

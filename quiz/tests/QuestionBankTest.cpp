@@ -12,56 +12,61 @@
 namespace {
 
 class QuestionBankRecord : public ::testing::TestWithParam<std::uint8_t> {
- protected:
-  QuestionBankRecord() { Bank.LoadQuestionBank(); }
+protected:
+    QuestionBankRecord() { Bank.LoadQuestionBank(); }
 
-  const TQuestion& Record() const { return Bank.Question(GetParam()); }
-  const TExpectedQuestion& Expected() const { return ExpectedQuestion(GetParam()); }
+    const TQuestion& Record() const { return Bank.Question(GetParam()); }
+    const TExpectedQuestion& Expected() const { return ExpectedQuestion(GetParam()); }
 
-  QuestionBank Bank;
+    QuestionBank Bank;
 };
 
-TEST_P(QuestionBankRecord, TextsDecodeToTheListedCharacters) {
-  EXPECT_EQ(Utf8FromGb2312(Record().Text), Expected().Text);
-  EXPECT_EQ(Utf8FromGb2312(Record().FirstAnswer), Expected().FirstAnswer);
-  EXPECT_EQ(Utf8FromGb2312(Record().SecondAnswer), Expected().SecondAnswer);
+TEST_P(QuestionBankRecord, TextsDecodeToTheListedCharacters)
+{
+    EXPECT_EQ(Utf8FromGb2312(Record().Text), Expected().Text);
+    EXPECT_EQ(Utf8FromGb2312(Record().FirstAnswer), Expected().FirstAnswer);
+    EXPECT_EQ(Utf8FromGb2312(Record().SecondAnswer), Expected().SecondAnswer);
 }
 
-TEST_P(QuestionBankRecord, ScoreTextsAreTheListedPointsInDecimal) {
-  EXPECT_EQ(Record().FirstScore, std::to_string(Expected().FirstPoints));
-  EXPECT_EQ(Record().SecondScore, std::to_string(Expected().SecondPoints));
-  EXPECT_EQ(ScoreValue(Record().FirstScore), Expected().FirstPoints);
-  EXPECT_EQ(ScoreValue(Record().SecondScore), Expected().SecondPoints);
+TEST_P(QuestionBankRecord, ScoreTextsAreTheListedPointsInDecimal)
+{
+    EXPECT_EQ(Record().FirstScore, std::to_string(Expected().FirstPoints));
+    EXPECT_EQ(Record().SecondScore, std::to_string(Expected().SecondPoints));
+    EXPECT_EQ(ScoreValue(Record().FirstScore), Expected().FirstPoints);
+    EXPECT_EQ(ScoreValue(Record().SecondScore), Expected().SecondPoints);
 }
 
-TEST_P(QuestionBankRecord, LoadingAgainGivesTheSameRecord) {
-  const TQuestion first = Record();
-  Bank.LoadQuestionBank();
-  EXPECT_EQ(Record(), first);
+TEST_P(QuestionBankRecord, LoadingAgainGivesTheSameRecord)
+{
+    const TQuestion first = Record();
+    Bank.LoadQuestionBank();
+    EXPECT_EQ(Record(), first);
 }
 
-TEST_P(QuestionBankRecord, IsEmptyUntilLoaded) {
-  const QuestionBank unloaded;
-  EXPECT_EQ(unloaded.Question(GetParam()), TQuestion{});
+TEST_P(QuestionBankRecord, IsEmptyUntilLoaded)
+{
+    const QuestionBank unloaded;
+    EXPECT_EQ(unloaded.Question(GetParam()), TQuestion{});
 }
 
-std::string QuestionName(const ::testing::TestParamInfo<std::uint8_t>& row) {
-  return "Question" + std::to_string(row.param);
+std::string QuestionName(const ::testing::TestParamInfo<std::uint8_t>& row)
+{
+    return "Question" + std::to_string(row.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(Questions, QuestionBankRecord, ::testing::Range<std::uint8_t>(1, 10),
-                         QuestionName);
+INSTANTIATE_TEST_SUITE_P(Questions, QuestionBankRecord, ::testing::Range<std::uint8_t>(1, 10), QuestionName);
 
-TEST(ExpectedQuestionTable, EveryQuestionHasOneScoringAnswer) {
-  for (const TExpectedQuestion& question : ExpectedQuestions) {
-    SCOPED_TRACE(question.Text);
-    EXPECT_EQ(question.FirstPoints + question.SecondPoints, 1);
-  }
+TEST(ExpectedQuestionTable, EveryQuestionHasOneScoringAnswer)
+{
+    for (const TExpectedQuestion& question : ExpectedQuestions) {
+        SCOPED_TRACE(question.Text);
+        EXPECT_EQ(question.FirstPoints + question.SecondPoints, 1);
+    }
 }
 
 struct TScoreCase {
-  std::string_view Text;
-  std::uint8_t Value;
+    std::string_view Text;
+    std::uint8_t Value;
 };
 
 // clang-format off
@@ -81,17 +86,18 @@ constexpr TScoreCase ScoreCases[] = {
 };
 // clang-format on
 
-TEST(ScoreValue, ConvertsPlainDecimalAndGivesZeroForNonNumbers) {
-  for (const TScoreCase& row : ScoreCases) {
-    SCOPED_TRACE(row.Text);
-    EXPECT_EQ(unsigned{ScoreValue(row.Text)}, unsigned{row.Value});
-  }
+TEST(ScoreValue, ConvertsPlainDecimalAndGivesZeroForNonNumbers)
+{
+    for (const TScoreCase& row : ScoreCases) {
+        SCOPED_TRACE(row.Text);
+        EXPECT_EQ(unsigned{ScoreValue(row.Text)}, unsigned{row.Value});
+    }
 }
 
 struct TByteCase {
-  const char* What;
-  std::string (*Get)(const QuestionBank& bank);
-  std::string_view Bytes;
+    const char* What;
+    std::string (*Get)(const QuestionBank& bank);
+    std::string_view Bytes;
 };
 
 // clang-format off
@@ -105,13 +111,14 @@ const TByteCase ByteCases[] = {
 };
 // clang-format on
 
-TEST(QuestionBankBytes, AreExactGb2312) {
-  QuestionBank bank;
-  bank.LoadQuestionBank();
-  for (const TByteCase& row : ByteCases) {
-    SCOPED_TRACE(row.What);
-    EXPECT_EQ(row.Get(bank), row.Bytes);
-  }
+TEST(QuestionBankBytes, AreExactGb2312)
+{
+    QuestionBank bank;
+    bank.LoadQuestionBank();
+    for (const TByteCase& row : ByteCases) {
+        SCOPED_TRACE(row.What);
+        EXPECT_EQ(row.Get(bank), row.Bytes);
+    }
 }
 
-}  // namespace
+} // namespace

@@ -7,11 +7,11 @@
 #include "quiz/TQuiz.h"
 
 struct TQuizState {
-  std::uint8_t Position = 0;
-  std::uint8_t Score = 0;
-  TQuizScreen Screen;
+    std::uint8_t Position = 0;
+    std::uint8_t Score = 0;
+    TQuizScreen Screen;
 
-  bool operator==(const TQuizState&) const = default;
+    bool operator==(const TQuizState&) const = default;
 };
 
 TQuizState StateOf(const TQuiz& quiz);

@@ -13,26 +13,27 @@
 
 namespace {
 
-TEST(TQuizStart, ShowsQuestionOneUnansweredWithScoreZero) {
-  TQuiz quiz;
-  quiz.Start();
-  EXPECT_EQ(unsigned{quiz.Position()}, 1U);
-  EXPECT_EQ(unsigned{quiz.Score()}, 0U);
-  const TQuizScreen screen = DecodedScreen(quiz.Screen());
-  EXPECT_EQ(screen.Caption, "测试你的交友能力:第1步");
-  EXPECT_EQ(screen.Heading, "请尽可能诚实地回答每一个问题");
-  EXPECT_EQ(screen.Body, "当你与友人一起外出购买礼物时，你会更倾向购买:");
-  EXPECT_EQ(screen.FirstAnswerText, "一件他或她所需要的实用的礼物");
-  EXPECT_EQ(screen.SecondAnswerText, "他或她所倾慕的不实用的礼物");
-  EXPECT_TRUE(screen.AnswersVisible);
-  EXPECT_EQ(screen.Selected, TAnswerChoice::None);
-  EXPECT_FALSE(screen.PreviousEnabled);
-  EXPECT_TRUE(screen.NextEnabled);
+TEST(TQuizStart, ShowsQuestionOneUnansweredWithScoreZero)
+{
+    TQuiz quiz;
+    quiz.Start();
+    EXPECT_EQ(unsigned{quiz.Position()}, 1U);
+    EXPECT_EQ(unsigned{quiz.Score()}, 0U);
+    const TQuizScreen screen = DecodedScreen(quiz.Screen());
+    EXPECT_EQ(screen.Caption, "测试你的交友能力:第1步");
+    EXPECT_EQ(screen.Heading, "请尽可能诚实地回答每一个问题");
+    EXPECT_EQ(screen.Body, "当你与友人一起外出购买礼物时，你会更倾向购买:");
+    EXPECT_EQ(screen.FirstAnswerText, "一件他或她所需要的实用的礼物");
+    EXPECT_EQ(screen.SecondAnswerText, "他或她所倾慕的不实用的礼物");
+    EXPECT_TRUE(screen.AnswersVisible);
+    EXPECT_EQ(screen.Selected, TAnswerChoice::None);
+    EXPECT_FALSE(screen.PreviousEnabled);
+    EXPECT_TRUE(screen.NextEnabled);
 }
 
 struct TCaptionCase {
-  std::uint8_t Position;
-  std::string_view Caption;
+    std::uint8_t Position;
+    std::string_view Caption;
 };
 
 // clang-format off
@@ -45,16 +46,17 @@ constexpr TCaptionCase CaptionCases[] = {
 };
 // clang-format on
 
-TEST(StepCaption, IsThePositionInPlainDecimalBetweenTheFixedTexts) {
-  for (const TCaptionCase& row : CaptionCases) {
-    SCOPED_TRACE(unsigned{row.Position});
-    EXPECT_EQ(Utf8FromGb2312(StepCaption(row.Position)), row.Caption);
-  }
+TEST(StepCaption, IsThePositionInPlainDecimalBetweenTheFixedTexts)
+{
+    for (const TCaptionCase& row : CaptionCases) {
+        SCOPED_TRACE(unsigned{row.Position});
+        EXPECT_EQ(Utf8FromGb2312(StepCaption(row.Position)), row.Caption);
+    }
 }
 
 struct TVerdictCase {
-  std::uint8_t Score;
-  std::string_view Verdict;
+    std::uint8_t Score;
+    std::string_view Verdict;
 };
 
 // clang-format off
@@ -68,36 +70,39 @@ constexpr TVerdictCase VerdictCases[] = {
 };
 // clang-format on
 
-TEST(VerdictFor, ChangesExactlyAtTheBandLimits) {
-  for (const TVerdictCase& row : VerdictCases) {
-    SCOPED_TRACE(unsigned{row.Score});
-    EXPECT_EQ(Utf8FromGb2312(VerdictFor(row.Score)), row.Verdict);
-  }
+TEST(VerdictFor, ChangesExactlyAtTheBandLimits)
+{
+    for (const TVerdictCase& row : VerdictCases) {
+        SCOPED_TRACE(unsigned{row.Score});
+        EXPECT_EQ(Utf8FromGb2312(VerdictFor(row.Score)), row.Verdict);
+    }
 }
 
 // Every one of the 512 ways to answer, checked step by step and at the conclusion.
-TEST(TQuizPatterns, EveryPatternEndsWithItsPointsAndVerdict) {
-  for (unsigned pattern = 0; pattern < PatternCount; ++pattern) {
-    SCOPED_TRACE("pattern " + std::to_string(pattern));
-    TQuiz quiz;
-    quiz.Start();
-    for (std::uint8_t question = 1; question <= 9; ++question) {
-      const TNextOutcome outcome = quiz.Next(ChoiceIn(pattern, question));
-      EXPECT_EQ(outcome, question == 9 ? TNextOutcome::Concluded : TNextOutcome::Advanced);
-      EXPECT_EQ(unsigned{quiz.Position()}, question + 1U);
-      EXPECT_EQ(quiz.Score(), ExpectedTotal(pattern, question));
+TEST(TQuizPatterns, EveryPatternEndsWithItsPointsAndVerdict)
+{
+    for (unsigned pattern = 0; pattern < PatternCount; ++pattern) {
+        SCOPED_TRACE("pattern " + std::to_string(pattern));
+        TQuiz quiz;
+        quiz.Start();
+        for (std::uint8_t question = 1; question <= 9; ++question) {
+            const TNextOutcome outcome = quiz.Next(ChoiceIn(pattern, question));
+            EXPECT_EQ(outcome, question == 9 ? TNextOutcome::Concluded : TNextOutcome::Advanced);
+            EXPECT_EQ(unsigned{quiz.Position()}, question + 1U);
+            EXPECT_EQ(quiz.Score(), ExpectedTotal(pattern, question));
+        }
+        const std::uint8_t total = ExpectedTotal(pattern, 9);
+        EXPECT_EQ(DecodedScreen(quiz.Screen()), ExpectedConclusionScreen(total, ChoiceIn(pattern, 9)));
+        if (::testing::Test::HasFailure())
+            break;
     }
-    const std::uint8_t total = ExpectedTotal(pattern, 9);
-    EXPECT_EQ(DecodedScreen(quiz.Screen()), ExpectedConclusionScreen(total, ChoiceIn(pattern, 9)));
-    if (::testing::Test::HasFailure()) break;
-  }
 }
 
 struct TNamedPattern {
-  const char* Name;
-  unsigned Pattern;
-  std::uint8_t Score;
-  std::string_view Verdict;
+    const char* Name;
+    unsigned Pattern;
+    std::uint8_t Score;
+    std::string_view Verdict;
 };
 
 // Totals stated for the quiz; they also check the points table of these tests.
@@ -109,164 +114,172 @@ constexpr TNamedPattern NamedPatterns[] = {
 };
 // clang-format on
 
-TEST(TQuizPatterns, KnownPatternsGiveTheirStatedTotals) {
-  for (const TNamedPattern& row : NamedPatterns) {
-    SCOPED_TRACE(row.Name);
-    EXPECT_EQ(ExpectedTotal(row.Pattern, 9), row.Score);
-    TQuiz quiz;
-    quiz.Start();
-    AnswerThrough(quiz, row.Pattern, 9);
-    EXPECT_EQ(quiz.Score(), row.Score);
-    EXPECT_EQ(Utf8FromGb2312(quiz.Screen().Body), row.Verdict);
-  }
+TEST(TQuizPatterns, KnownPatternsGiveTheirStatedTotals)
+{
+    for (const TNamedPattern& row : NamedPatterns) {
+        SCOPED_TRACE(row.Name);
+        EXPECT_EQ(ExpectedTotal(row.Pattern, 9), row.Score);
+        TQuiz quiz;
+        quiz.Start();
+        AnswerThrough(quiz, row.Pattern, 9);
+        EXPECT_EQ(quiz.Score(), row.Score);
+        EXPECT_EQ(Utf8FromGb2312(quiz.Screen().Body), row.Verdict);
+    }
 }
 
-TEST(TQuizNext, WithoutAnAnswerChangesNothingOnEveryQuestion) {
-  constexpr unsigned pattern = 0b101010101;
-  for (std::uint8_t question = 1; question <= 9; ++question) {
-    SCOPED_TRACE("question " + std::to_string(question));
-    TQuiz quiz;
-    quiz.Start();
-    AnswerThrough(quiz, pattern, static_cast<std::uint8_t>(question - 1));
-    const TQuizState before = StateOf(quiz);
-    EXPECT_EQ(unsigned{before.Position}, unsigned{question});
-    EXPECT_EQ(quiz.Next(TAnswerChoice::None), TNextOutcome::NeedAnswer);
-    EXPECT_EQ(StateOf(quiz), before);
-  }
+TEST(TQuizNext, WithoutAnAnswerChangesNothingOnEveryQuestion)
+{
+    constexpr unsigned pattern = 0b101010101;
+    for (std::uint8_t question = 1; question <= 9; ++question) {
+        SCOPED_TRACE("question " + std::to_string(question));
+        TQuiz quiz;
+        quiz.Start();
+        AnswerThrough(quiz, pattern, static_cast<std::uint8_t>(question - 1));
+        const TQuizState before = StateOf(quiz);
+        EXPECT_EQ(unsigned{before.Position}, unsigned{question});
+        EXPECT_EQ(quiz.Next(TAnswerChoice::None), TNextOutcome::NeedAnswer);
+        EXPECT_EQ(StateOf(quiz), before);
+    }
 }
 
 struct TDisabledCase {
-  const char* Name;
-  std::function<void(TQuiz&)> Reach;
-  std::function<void(TQuiz&)> Press;
+    const char* Name;
+    std::function<void(TQuiz&)> Reach;
+    std::function<void(TQuiz&)> Press;
 };
 
 const TDisabledCase DisabledCases[] = {
-    {"Previous on question 1", [](TQuiz& quiz) { quiz.Start(); },
-     [](TQuiz& quiz) { quiz.Previous(); }},
+    {"Previous on question 1", [](TQuiz& quiz) { quiz.Start(); }, [](TQuiz& quiz) { quiz.Previous(); }},
     {"Previous after going back to question 1",
-     [](TQuiz& quiz) {
-       quiz.Start();
-       AnswerThrough(quiz, AllSecondPattern, 3);
-       for (int step = 0; step < 3; ++step) quiz.Previous();
-     },
-     [](TQuiz& quiz) { quiz.Previous(); }},
+        [](TQuiz& quiz) {
+            quiz.Start();
+            AnswerThrough(quiz, AllSecondPattern, 3);
+            for (int step = 0; step < 3; ++step)
+                quiz.Previous();
+        },
+        [](TQuiz& quiz) { quiz.Previous(); }},
     {"Previous before Start", [](TQuiz&) {}, [](TQuiz& quiz) { quiz.Previous(); }},
     {"Next before Start", [](TQuiz&) {},
-     [](TQuiz& quiz) { EXPECT_EQ(quiz.Next(TAnswerChoice::First), TNextOutcome::NeedAnswer); }},
+        [](TQuiz& quiz) { EXPECT_EQ(quiz.Next(TAnswerChoice::First), TNextOutcome::NeedAnswer); }},
 };
 
-TEST(TQuizDisabled, PressingADisabledButtonChangesNothing) {
-  for (const TDisabledCase& row : DisabledCases) {
-    SCOPED_TRACE(row.Name);
-    TQuiz quiz;
-    row.Reach(quiz);
-    const TQuizState before = StateOf(quiz);
-    row.Press(quiz);
-    EXPECT_EQ(StateOf(quiz), before);
-  }
+TEST(TQuizDisabled, PressingADisabledButtonChangesNothing)
+{
+    for (const TDisabledCase& row : DisabledCases) {
+        SCOPED_TRACE(row.Name);
+        TQuiz quiz;
+        row.Reach(quiz);
+        const TQuizState before = StateOf(quiz);
+        row.Press(quiz);
+        EXPECT_EQ(StateOf(quiz), before);
+    }
 }
 
-TEST(TQuizDisabled, NextAtTheConclusionChangesNothingWhateverIsSelected) {
-  for (const TAnswerChoice choice :
-       {TAnswerChoice::None, TAnswerChoice::First, TAnswerChoice::Second}) {
-    SCOPED_TRACE(static_cast<unsigned>(choice));
-    TQuiz quiz;
-    quiz.Start();
-    AnswerThrough(quiz, AllFirstPattern, 9);
-    const TQuizState before = StateOf(quiz);
-    ASSERT_FALSE(before.Screen.NextEnabled);
-    EXPECT_EQ(quiz.Next(choice), TNextOutcome::Concluded);
-    EXPECT_EQ(StateOf(quiz), before);
-  }
+TEST(TQuizDisabled, NextAtTheConclusionChangesNothingWhateverIsSelected)
+{
+    for (const TAnswerChoice choice : {TAnswerChoice::None, TAnswerChoice::First, TAnswerChoice::Second}) {
+        SCOPED_TRACE(static_cast<unsigned>(choice));
+        TQuiz quiz;
+        quiz.Start();
+        AnswerThrough(quiz, AllFirstPattern, 9);
+        const TQuizState before = StateOf(quiz);
+        ASSERT_FALSE(before.Screen.NextEnabled);
+        EXPECT_EQ(quiz.Next(choice), TNextOutcome::Concluded);
+        EXPECT_EQ(StateOf(quiz), before);
+    }
 }
 
 // Patterns for the stepping-back cases: both uniform ones and both alternating ones.
 constexpr unsigned BackPatterns[] = {AllFirstPattern, AllSecondPattern, 0b101010101, 0b010101010};
 
-TEST(TQuizPrevious, FromTheConclusionAndOnWithTheSameOrTheOtherAnswer) {
-  for (const unsigned pattern : BackPatterns) {
-    SCOPED_TRACE("pattern " + std::to_string(pattern));
-    const TAnswerChoice last = ChoiceIn(pattern, 9);
-    const TAnswerChoice other = OtherChoice(last);
-    const std::uint8_t total = ExpectedTotal(pattern, 9);
-    const std::uint8_t beforeLast = ExpectedTotal(pattern, 8);
-    TQuiz quiz;
-    quiz.Start();
-    AnswerThrough(quiz, pattern, 9);
+TEST(TQuizPrevious, FromTheConclusionAndOnWithTheSameOrTheOtherAnswer)
+{
+    for (const unsigned pattern : BackPatterns) {
+        SCOPED_TRACE("pattern " + std::to_string(pattern));
+        const TAnswerChoice last = ChoiceIn(pattern, 9);
+        const TAnswerChoice other = OtherChoice(last);
+        const std::uint8_t total = ExpectedTotal(pattern, 9);
+        const std::uint8_t beforeLast = ExpectedTotal(pattern, 8);
+        TQuiz quiz;
+        quiz.Start();
+        AnswerThrough(quiz, pattern, 9);
 
-    quiz.Previous();
-    EXPECT_EQ(unsigned{quiz.Position()}, 9U);
-    EXPECT_EQ(quiz.Score(), beforeLast);
-    EXPECT_EQ(DecodedScreen(quiz.Screen()), ExpectedQuestionScreen(9, last));
+        quiz.Previous();
+        EXPECT_EQ(unsigned{quiz.Position()}, 9U);
+        EXPECT_EQ(quiz.Score(), beforeLast);
+        EXPECT_EQ(DecodedScreen(quiz.Screen()), ExpectedQuestionScreen(9, last));
 
-    EXPECT_EQ(quiz.Next(last), TNextOutcome::Concluded);
-    EXPECT_EQ(quiz.Score(), total);
-    EXPECT_EQ(DecodedScreen(quiz.Screen()), ExpectedConclusionScreen(total, last));
+        EXPECT_EQ(quiz.Next(last), TNextOutcome::Concluded);
+        EXPECT_EQ(quiz.Score(), total);
+        EXPECT_EQ(DecodedScreen(quiz.Screen()), ExpectedConclusionScreen(total, last));
 
-    quiz.Previous();
-    EXPECT_EQ(quiz.Next(other), TNextOutcome::Concluded);
-    const auto changed = static_cast<std::uint8_t>(beforeLast + ExpectedPoints(9, other));
-    EXPECT_EQ(unsigned{changed}, last == TAnswerChoice::First ? total - 1U : total + 1U);
-    EXPECT_EQ(quiz.Score(), changed);
-    EXPECT_EQ(DecodedScreen(quiz.Screen()), ExpectedConclusionScreen(changed, other));
-  }
-}
-
-TEST(TQuizPrevious, BackFromFiveToThreeShowsTheEarlierAnswerAndForwardShowsNone) {
-  for (const unsigned pattern : BackPatterns) {
-    SCOPED_TRACE("pattern " + std::to_string(pattern));
-    TQuiz quiz;
-    quiz.Start();
-    AnswerThrough(quiz, pattern, 4);
-    quiz.Previous();
-    EXPECT_EQ(DecodedScreen(quiz.Screen()), ExpectedQuestionScreen(4, ChoiceIn(pattern, 4)));
-    EXPECT_EQ(quiz.Score(), ExpectedTotal(pattern, 3));
-    quiz.Previous();
-    EXPECT_EQ(unsigned{quiz.Position()}, 3U);
-    EXPECT_EQ(DecodedScreen(quiz.Screen()), ExpectedQuestionScreen(3, ChoiceIn(pattern, 3)));
-    EXPECT_EQ(quiz.Score(), ExpectedTotal(pattern, 2));
-
-    EXPECT_EQ(quiz.Next(ChoiceIn(pattern, 3)), TNextOutcome::Advanced);
-    EXPECT_EQ(unsigned{quiz.Position()}, 4U);
-    EXPECT_EQ(DecodedScreen(quiz.Screen()), ExpectedQuestionScreen(4, TAnswerChoice::None));
-    EXPECT_EQ(quiz.Score(), ExpectedTotal(pattern, 3));
-  }
-}
-
-TEST(TQuizPrevious, BackToQuestionOneDisablesPreviousAndZeroesTheScore) {
-  for (const unsigned pattern : BackPatterns) {
-    for (std::uint8_t reached = 2; reached <= 10; ++reached) {
-      SCOPED_TRACE("pattern " + std::to_string(pattern) + ", from position " +
-                   std::to_string(reached));
-      TQuiz quiz;
-      quiz.Start();
-      AnswerThrough(quiz, pattern, static_cast<std::uint8_t>(reached - 1));
-      while (quiz.Screen().PreviousEnabled) quiz.Previous();
-      EXPECT_EQ(unsigned{quiz.Position()}, 1U);
-      EXPECT_EQ(unsigned{quiz.Score()}, 0U);
-      EXPECT_EQ(DecodedScreen(quiz.Screen()), ExpectedQuestionScreen(1, ChoiceIn(pattern, 1)));
+        quiz.Previous();
+        EXPECT_EQ(quiz.Next(other), TNextOutcome::Concluded);
+        const auto changed = static_cast<std::uint8_t>(beforeLast + ExpectedPoints(9, other));
+        EXPECT_EQ(unsigned{changed}, last == TAnswerChoice::First ? total - 1U : total + 1U);
+        EXPECT_EQ(quiz.Score(), changed);
+        EXPECT_EQ(DecodedScreen(quiz.Screen()), ExpectedConclusionScreen(changed, other));
     }
-  }
+}
+
+TEST(TQuizPrevious, BackFromFiveToThreeShowsTheEarlierAnswerAndForwardShowsNone)
+{
+    for (const unsigned pattern : BackPatterns) {
+        SCOPED_TRACE("pattern " + std::to_string(pattern));
+        TQuiz quiz;
+        quiz.Start();
+        AnswerThrough(quiz, pattern, 4);
+        quiz.Previous();
+        EXPECT_EQ(DecodedScreen(quiz.Screen()), ExpectedQuestionScreen(4, ChoiceIn(pattern, 4)));
+        EXPECT_EQ(quiz.Score(), ExpectedTotal(pattern, 3));
+        quiz.Previous();
+        EXPECT_EQ(unsigned{quiz.Position()}, 3U);
+        EXPECT_EQ(DecodedScreen(quiz.Screen()), ExpectedQuestionScreen(3, ChoiceIn(pattern, 3)));
+        EXPECT_EQ(quiz.Score(), ExpectedTotal(pattern, 2));
+
+        EXPECT_EQ(quiz.Next(ChoiceIn(pattern, 3)), TNextOutcome::Advanced);
+        EXPECT_EQ(unsigned{quiz.Position()}, 4U);
+        EXPECT_EQ(DecodedScreen(quiz.Screen()), ExpectedQuestionScreen(4, TAnswerChoice::None));
+        EXPECT_EQ(quiz.Score(), ExpectedTotal(pattern, 3));
+    }
+}
+
+TEST(TQuizPrevious, BackToQuestionOneDisablesPreviousAndZeroesTheScore)
+{
+    for (const unsigned pattern : BackPatterns) {
+        for (std::uint8_t reached = 2; reached <= 10; ++reached) {
+            SCOPED_TRACE("pattern " + std::to_string(pattern) + ", from position " + std::to_string(reached));
+            TQuiz quiz;
+            quiz.Start();
+            AnswerThrough(quiz, pattern, static_cast<std::uint8_t>(reached - 1));
+            while (quiz.Screen().PreviousEnabled)
+                quiz.Previous();
+            EXPECT_EQ(unsigned{quiz.Position()}, 1U);
+            EXPECT_EQ(unsigned{quiz.Score()}, 0U);
+            EXPECT_EQ(DecodedScreen(quiz.Screen()), ExpectedQuestionScreen(1, ChoiceIn(pattern, 1)));
+        }
+    }
 }
 
 struct TFixedByteCase {
-  const char* What;
-  std::string (*Get)();
-  std::string_view Bytes;
+    const char* What;
+    std::string (*Get)();
+    std::string_view Bytes;
 };
 
-TQuiz ConcludedQuiz() {
-  TQuiz quiz;
-  quiz.Start();
-  AnswerThrough(quiz, AllFirstPattern, 9);
-  return quiz;
+TQuiz ConcludedQuiz()
+{
+    TQuiz quiz;
+    quiz.Start();
+    AnswerThrough(quiz, AllFirstPattern, 9);
+    return quiz;
 }
 
-TQuiz StartedQuiz() {
-  TQuiz quiz;
-  quiz.Start();
-  return quiz;
+TQuiz StartedQuiz()
+{
+    TQuiz quiz;
+    quiz.Start();
+    return quiz;
 }
 
 // clang-format off
@@ -279,11 +292,12 @@ const TFixedByteCase FixedByteCases[] = {
 };
 // clang-format on
 
-TEST(TQuizBytes, FixedTextsAreExactGb2312) {
-  for (const TFixedByteCase& row : FixedByteCases) {
-    SCOPED_TRACE(row.What);
-    EXPECT_EQ(row.Get(), row.Bytes);
-  }
+TEST(TQuizBytes, FixedTextsAreExactGb2312)
+{
+    for (const TFixedByteCase& row : FixedByteCases) {
+        SCOPED_TRACE(row.What);
+        EXPECT_EQ(row.Get(), row.Bytes);
+    }
 }
 
-}  // namespace
+} // namespace

@@ -25,73 +25,88 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::filesystem::path RepoPath(std::string_view relative) {
-  return std::filesystem::path(TAVRUNE_REPO_ROOT) / relative;
+std::filesystem::path RepoPath(std::string_view relative)
+{
+    return std::filesystem::path(TAVRUNE_REPO_ROOT) / relative;
 }
 
-Bytes ReadBytes(std::string_view relative) {
-  std::ifstream file(RepoPath(relative), std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+Bytes ReadBytes(std::string_view relative)
+{
+    std::ifstream file(RepoPath(relative), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-QImage ReadImage(std::string_view relative) {
-  return QImage(QString::fromStdString(RepoPath(relative).string()));
+QImage ReadImage(std::string_view relative)
+{
+    return QImage(QString::fromStdString(RepoPath(relative).string()));
 }
 
-std::uint32_t Le16(const Bytes& bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes.at(at) | bytes.at(at + 1) << 8);
+std::uint32_t Le16(const Bytes& bytes, std::size_t at)
+{
+    return static_cast<std::uint32_t>(bytes.at(at) | bytes.at(at + 1) << 8);
 }
 
-std::uint32_t Le32(const Bytes& bytes, std::size_t at) { return Le16(bytes, at) | Le16(bytes, at + 2) << 16; }
+std::uint32_t Le32(const Bytes& bytes, std::size_t at)
+{
+    return Le16(bytes, at) | Le16(bytes, at + 2) << 16;
+}
 
-std::int32_t LeSigned32(const Bytes& bytes, std::size_t at) {
-  return static_cast<std::int32_t>(Le32(bytes, at));
+std::int32_t LeSigned32(const Bytes& bytes, std::size_t at)
+{
+    return static_cast<std::int32_t>(Le32(bytes, at));
 }
 
 // A test name from a file path: "app/assets/left.bmp" becomes "app_assets_left_bmp".
-std::string NameFromPath(std::string_view path) {
-  std::string name(path);
-  std::replace_if(
-      name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) == 0; }, '_');
-  return name;
+std::string NameFromPath(std::string_view path)
+{
+    std::string name(path);
+    std::replace_if(
+        name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) == 0; }, '_');
+    return name;
 }
 
-std::uint32_t RowStride(std::uint32_t width, std::uint32_t bits) { return (width * bits + 31) / 32 * 4; }
+std::uint32_t RowStride(std::uint32_t width, std::uint32_t bits)
+{
+    return (width * bits + 31) / 32 * 4;
+}
 
 constexpr std::size_t kFileHeader = 14;
 constexpr std::size_t kInfoHeader = 40;
 
 // The fields of a BITMAPINFOHEADER that starts at `at`.
 struct InfoHeader {
-  std::uint32_t size;
-  std::int32_t width;
-  std::int32_t height;
-  std::uint32_t planes;
-  std::uint32_t bits;
-  std::uint32_t compression;
-  std::uint32_t imageSize;
-  std::uint32_t coloursUsed;
+    std::uint32_t size;
+    std::int32_t width;
+    std::int32_t height;
+    std::uint32_t planes;
+    std::uint32_t bits;
+    std::uint32_t compression;
+    std::uint32_t imageSize;
+    std::uint32_t coloursUsed;
 };
 
-InfoHeader ReadInfoHeader(const Bytes& bytes, std::size_t at) {
-  return {Le32(bytes, at),      LeSigned32(bytes, at + 4), LeSigned32(bytes, at + 8), Le16(bytes, at + 12),
-          Le16(bytes, at + 14), Le32(bytes, at + 16),      Le32(bytes, at + 20),      Le32(bytes, at + 32)};
+InfoHeader ReadInfoHeader(const Bytes& bytes, std::size_t at)
+{
+    return {Le32(bytes, at), LeSigned32(bytes, at + 4), LeSigned32(bytes, at + 8), Le16(bytes, at + 12),
+        Le16(bytes, at + 14), Le32(bytes, at + 16), Le32(bytes, at + 20), Le32(bytes, at + 32)};
 }
 
-std::uint32_t PaletteLength(const InfoHeader& header) {
-  if (header.coloursUsed != 0) return header.coloursUsed;
-  return header.bits <= 8 ? 1u << header.bits : 0u;
+std::uint32_t PaletteLength(const InfoHeader& header)
+{
+    if (header.coloursUsed != 0)
+        return header.coloursUsed;
+    return header.bits <= 8 ? 1u << header.bits : 0u;
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // BMP headers
 
 struct BmpCase {
-  const char* path;
-  std::int32_t width;
-  std::int32_t height;
-  std::uint32_t bits;
-  std::uint32_t paletteLength;
+    const char* path;
+    std::int32_t width;
+    std::int32_t height;
+    std::uint32_t bits;
+    std::uint32_t paletteLength;
 };
 
 // clang-format off
@@ -104,58 +119,64 @@ constexpr std::array<BmpCase, 4> kBmpCases = {{
 }};
 // clang-format on
 
-class BmpFile : public ::testing::TestWithParam<BmpCase> {};
+class BmpFile : public ::testing::TestWithParam<BmpCase> { };
 
-TEST_P(BmpFile, HeadersDescribeTheExpectedBottomUpBitmap) {
-  const BmpCase& expected = GetParam();
-  const Bytes bytes = ReadBytes(expected.path);
-  ASSERT_GE(bytes.size(), kFileHeader + kInfoHeader);
-  EXPECT_EQ(bytes[0], 'B');
-  EXPECT_EQ(bytes[1], 'M');
-  EXPECT_EQ(Le32(bytes, 2), bytes.size());
-  EXPECT_EQ(Le32(bytes, 6), 0u) << "reserved words";
+TEST_P(BmpFile, HeadersDescribeTheExpectedBottomUpBitmap)
+{
+    const BmpCase& expected = GetParam();
+    const Bytes bytes = ReadBytes(expected.path);
+    ASSERT_GE(bytes.size(), kFileHeader + kInfoHeader);
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(bytes[1], 'M');
+    EXPECT_EQ(Le32(bytes, 2), bytes.size());
+    EXPECT_EQ(Le32(bytes, 6), 0u) << "reserved words";
 
-  const InfoHeader header = ReadInfoHeader(bytes, kFileHeader);
-  EXPECT_EQ(header.size, kInfoHeader);
-  EXPECT_EQ(header.width, expected.width);
-  EXPECT_EQ(header.height, expected.height) << "a positive height stores the rows bottom-up";
-  EXPECT_EQ(header.planes, 1u);
-  EXPECT_EQ(header.bits, expected.bits);
-  EXPECT_EQ(header.compression, 0u);
-  EXPECT_EQ(PaletteLength(header), expected.paletteLength);
+    const InfoHeader header = ReadInfoHeader(bytes, kFileHeader);
+    EXPECT_EQ(header.size, kInfoHeader);
+    EXPECT_EQ(header.width, expected.width);
+    EXPECT_EQ(header.height, expected.height) << "a positive height stores the rows bottom-up";
+    EXPECT_EQ(header.planes, 1u);
+    EXPECT_EQ(header.bits, expected.bits);
+    EXPECT_EQ(header.compression, 0u);
+    EXPECT_EQ(PaletteLength(header), expected.paletteLength);
 
-  const std::uint32_t stride = RowStride(static_cast<std::uint32_t>(expected.width), expected.bits);
-  const std::uint32_t pixelBytes = stride * static_cast<std::uint32_t>(expected.height);
-  const std::uint32_t offset = Le32(bytes, 10);
-  EXPECT_EQ(offset, kFileHeader + kInfoHeader + 4 * expected.paletteLength);
-  EXPECT_TRUE(header.imageSize == 0 || header.imageSize == pixelBytes) << header.imageSize;
-  ASSERT_EQ(bytes.size(), offset + pixelBytes);
+    const std::uint32_t stride = RowStride(static_cast<std::uint32_t>(expected.width), expected.bits);
+    const std::uint32_t pixelBytes = stride * static_cast<std::uint32_t>(expected.height);
+    const std::uint32_t offset = Le32(bytes, 10);
+    EXPECT_EQ(offset, kFileHeader + kInfoHeader + 4 * expected.paletteLength);
+    EXPECT_TRUE(header.imageSize == 0 || header.imageSize == pixelBytes) << header.imageSize;
+    ASSERT_EQ(bytes.size(), offset + pixelBytes);
 }
 
-TEST_P(BmpFile, RowPaddingIsZero) {
-  const BmpCase& expected = GetParam();
-  const Bytes bytes = ReadBytes(expected.path);
-  const auto width = static_cast<std::uint32_t>(expected.width);
-  const std::uint32_t stride = RowStride(width, expected.bits);
-  const std::uint32_t usedBits = width * expected.bits;
-  ASSERT_EQ(bytes.size(), Le32(bytes, 10) + stride * static_cast<std::uint32_t>(expected.height));
-  for (std::int32_t row = 0; row < expected.height; ++row) {
-    const std::size_t start = Le32(bytes, 10) + static_cast<std::size_t>(row) * stride;
-    for (std::uint32_t bit = usedBits; bit < stride * 8; ++bit) {
-      const std::uint8_t byte = bytes[start + bit / 8];
-      ASSERT_EQ(byte >> (7 - bit % 8) & 1, 0) << "row " << row << " bit " << bit;
+TEST_P(BmpFile, RowPaddingIsZero)
+{
+    const BmpCase& expected = GetParam();
+    const Bytes bytes = ReadBytes(expected.path);
+    const auto width = static_cast<std::uint32_t>(expected.width);
+    const std::uint32_t stride = RowStride(width, expected.bits);
+    const std::uint32_t usedBits = width * expected.bits;
+    ASSERT_EQ(bytes.size(), Le32(bytes, 10) + stride * static_cast<std::uint32_t>(expected.height));
+    for (std::int32_t row = 0; row < expected.height; ++row) {
+        const std::size_t start = Le32(bytes, 10) + static_cast<std::size_t>(row) * stride;
+        for (std::uint32_t bit = usedBits; bit < stride * 8; ++bit) {
+            const std::uint8_t byte = bytes[start + bit / 8];
+            ASSERT_EQ(byte >> (7 - bit % 8) & 1, 0) << "row " << row << " bit " << bit;
+        }
     }
-  }
 }
 
-TEST_P(BmpFile, QtReadsItAtItsSize) {
-  const QImage image = ReadImage(GetParam().path);
-  ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(image.width(), GetParam().width);
-  EXPECT_EQ(image.height(), GetParam().height);
+TEST_P(BmpFile, QtReadsItAtItsSize)
+{
+    const QImage image = ReadImage(GetParam().path);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), GetParam().width);
+    EXPECT_EQ(image.height(), GetParam().height);
 }
 
-std::string BmpName(const ::testing::TestParamInfo<BmpCase>& row) { return NameFromPath(row.param.path); }
+std::string BmpName(const ::testing::TestParamInfo<BmpCase>& row)
+{
+    return NameFromPath(row.param.path);
+}
 
 INSTANTIATE_TEST_SUITE_P(Assets, BmpFile, ::testing::ValuesIn(kBmpCases), BmpName);
 
@@ -164,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(Assets, BmpFile, ::testing::ValuesIn(kBmpCases), BmpNam
 // K black, t teal.
 
 struct ArrowCase {
-  const char* path;
-  std::array<std::string_view, 13> rows;
+    const char* path;
+    std::array<std::string_view, 13> rows;
 };
 
 // clang-format off
@@ -203,234 +224,258 @@ const std::array<ArrowCase, 2> kArrowCases = {{
 }};
 // clang-format on
 
-QRgb ArrowColour(char key) {
-  switch (key) {
+QRgb ArrowColour(char key)
+{
+    switch (key) {
     case '.':
-      return qRgb(192, 192, 192);
+        return qRgb(192, 192, 192);
     case 'K':
-      return qRgb(0, 0, 0);
+        return qRgb(0, 0, 0);
     case 't':
-      return qRgb(0, 191, 191);
+        return qRgb(0, 191, 191);
     default:
-      return qRgb(255, 0, 255);
-  }
-}
-
-class ArrowGlyph : public ::testing::TestWithParam<ArrowCase> {};
-
-TEST_P(ArrowGlyph, EveryPixelIsTheDesignedColour) {
-  const QImage image = ReadImage(GetParam().path);
-  ASSERT_EQ(image.size(), QSize(13, 13));
-  for (int y = 0; y < 13; ++y) {
-    for (int x = 0; x < 13; ++x) {
-      const char key = GetParam().rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-      EXPECT_EQ(QColor(image.pixel(x, y)), QColor(ArrowColour(key)))
-          << "x " << x << " y " << y << " '" << key << "'";
+        return qRgb(255, 0, 255);
     }
-  }
 }
 
-std::string ArrowName(const ::testing::TestParamInfo<ArrowCase>& row) { return NameFromPath(row.param.path); }
+class ArrowGlyph : public ::testing::TestWithParam<ArrowCase> { };
+
+TEST_P(ArrowGlyph, EveryPixelIsTheDesignedColour)
+{
+    const QImage image = ReadImage(GetParam().path);
+    ASSERT_EQ(image.size(), QSize(13, 13));
+    for (int y = 0; y < 13; ++y) {
+        for (int x = 0; x < 13; ++x) {
+            const char key = GetParam().rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+            EXPECT_EQ(QColor(image.pixel(x, y)), QColor(ArrowColour(key)))
+                << "x " << x << " y " << y << " '" << key << "'";
+        }
+    }
+}
+
+std::string ArrowName(const ::testing::TestParamInfo<ArrowCase>& row)
+{
+    return NameFromPath(row.param.path);
+}
 
 INSTANTIATE_TEST_SUITE_P(Assets, ArrowGlyph, ::testing::ValuesIn(kArrowCases), ArrowName);
 
 // ---------------------------------------------------------------------------------------------------------
 // Close glyph: its bottom-left pixel gives the transparent colour, so that colour must mean background only.
 
-TEST(CloseGlyph, TransparentColourIsOnlyTheBackgroundAroundTheDoor) {
-  const QImage image = ReadImage("components/glyphs/close.bmp");
-  ASSERT_EQ(image.size(), QSize(18, 18));
-  const QRgb transparent = image.pixel(0, 17);
-  // Flood the transparent colour in from the edges; a pixel of that colour that the flood cannot reach would
-  // be a hole punched into the door.
-  std::vector<bool> reached(18 * 18, false);
-  std::vector<QPoint> todo;
-  for (int i = 0; i < 18; ++i) {
-    for (const QPoint edge : {QPoint(i, 0), QPoint(i, 17), QPoint(0, i), QPoint(17, i)}) todo.push_back(edge);
-  }
-  while (!todo.empty()) {
-    const QPoint at = todo.back();
-    todo.pop_back();
-    if (at.x() < 0 || at.y() < 0 || at.x() >= 18 || at.y() >= 18) continue;
-    const auto index = static_cast<std::size_t>(at.y() * 18 + at.x());
-    if (reached[index] || image.pixel(at) != transparent) continue;
-    reached[index] = true;
-    for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
-      todo.push_back(at + step);
-  }
-  int doorPixels = 0;
-  for (int y = 0; y < 18; ++y) {
-    for (int x = 0; x < 18; ++x) {
-      if (image.pixel(x, y) == transparent) {
-        EXPECT_TRUE(reached[static_cast<std::size_t>(y * 18 + x)]) << "x " << x << " y " << y;
-      } else {
-        ++doorPixels;
-      }
+TEST(CloseGlyph, TransparentColourIsOnlyTheBackgroundAroundTheDoor)
+{
+    const QImage image = ReadImage("components/glyphs/close.bmp");
+    ASSERT_EQ(image.size(), QSize(18, 18));
+    const QRgb transparent = image.pixel(0, 17);
+    // Flood the transparent colour in from the edges; a pixel of that colour that the flood cannot reach would
+    // be a hole punched into the door.
+    std::vector<bool> reached(18 * 18, false);
+    std::vector<QPoint> todo;
+    for (int i = 0; i < 18; ++i) {
+        for (const QPoint edge : {QPoint(i, 0), QPoint(i, 17), QPoint(0, i), QPoint(17, i)})
+            todo.push_back(edge);
     }
-  }
-  EXPECT_GE(doorPixels, 18 * 18 / 2) << "the door should fill most of the glyph";
+    while (!todo.empty()) {
+        const QPoint at = todo.back();
+        todo.pop_back();
+        if (at.x() < 0 || at.y() < 0 || at.x() >= 18 || at.y() >= 18)
+            continue;
+        const auto index = static_cast<std::size_t>(at.y() * 18 + at.x());
+        if (reached[index] || image.pixel(at) != transparent)
+            continue;
+        reached[index] = true;
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+            todo.push_back(at + step);
+    }
+    int doorPixels = 0;
+    for (int y = 0; y < 18; ++y) {
+        for (int x = 0; x < 18; ++x) {
+            if (image.pixel(x, y) == transparent) {
+                EXPECT_TRUE(reached[static_cast<std::size_t>(y * 18 + x)]) << "x " << x << " y " << y;
+            } else {
+                ++doorPixels;
+            }
+        }
+    }
+    EXPECT_GE(doorPixels, 18 * 18 / 2) << "the door should fill most of the glyph";
 }
 
-TEST(CloseGlyph, HasPureBlackPixelsForTheDisabledLook) {
-  // A disabled glyph button etches only the glyph's pure-black pixels; without them the door would vanish.
-  const QImage image = ReadImage("components/glyphs/close.bmp");
-  ASSERT_FALSE(image.isNull());
-  int black = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) black += image.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
-  }
-  EXPECT_GE(black, 18 * 4) << "the door's outline";
+TEST(CloseGlyph, HasPureBlackPixelsForTheDisabledLook)
+{
+    // A disabled glyph button etches only the glyph's pure-black pixels; without them the door would vanish.
+    const QImage image = ReadImage("components/glyphs/close.bmp");
+    ASSERT_FALSE(image.isNull());
+    int black = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            black += image.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+    }
+    EXPECT_GE(black, 18 * 4) << "the door's outline";
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Picture
 
-TEST(Picture, RedSloganRunsDownTheLeftFromNearTheTopToAboutTwoThirds) {
-  const QImage image = ReadImage("app/assets/picture.bmp");
-  ASSERT_EQ(image.size(), QSize(122, 233));
-  int top = image.height();
-  int bottom = -1;
-  int left = image.width();
-  int right = -1;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor colour(image.pixel(x, y));
-      if (colour.red() >= 150 && colour.green() <= 90 && colour.blue() <= 90) {
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-        left = std::min(left, x);
-        right = std::max(right, x);
-      }
+TEST(Picture, RedSloganRunsDownTheLeftFromNearTheTopToAboutTwoThirds)
+{
+    const QImage image = ReadImage("app/assets/picture.bmp");
+    ASSERT_EQ(image.size(), QSize(122, 233));
+    int top = image.height();
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour(image.pixel(x, y));
+            if (colour.red() >= 150 && colour.green() <= 90 && colour.blue() <= 90) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
     }
-  }
-  // A picture stored top-down by mistake would put the slogan at the bottom.
-  EXPECT_LE(top, image.height() / 10);
-  EXPECT_GE(bottom, image.height() * 55 / 100);
-  EXPECT_LE(bottom, image.height() * 75 / 100);
-  EXPECT_LT(right, image.width() / 2);
-  EXPECT_GE(right - left, image.width() / 5) << "large characters";
+    // A picture stored top-down by mistake would put the slogan at the bottom.
+    EXPECT_LE(top, image.height() / 10);
+    EXPECT_GE(bottom, image.height() * 55 / 100);
+    EXPECT_LE(bottom, image.height() * 75 / 100);
+    EXPECT_LT(right, image.width() / 2);
+    EXPECT_GE(right - left, image.width() / 5) << "large characters";
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Application icon
 
 struct IconEntry {
-  std::uint32_t size;
+    std::uint32_t size;
 };
 
 constexpr std::array<IconEntry, 2> kIconEntries = {{{32}, {16}}};
 constexpr std::size_t kIconDirectory = 6;
 constexpr std::size_t kIconEntry = 16;
 
-TEST(IconFile, DirectoryListsA32AndA16PixelImageOf16Colours) {
-  const Bytes bytes = ReadBytes("app/assets/tavrune.ico");
-  ASSERT_GE(bytes.size(), kIconDirectory + kIconEntries.size() * kIconEntry);
-  EXPECT_EQ(Le16(bytes, 0), 0u);
-  EXPECT_EQ(Le16(bytes, 2), 1u) << "an icon, not a cursor";
-  ASSERT_EQ(Le16(bytes, 4), kIconEntries.size());
-  std::uint32_t expectedOffset = kIconDirectory + kIconEntries.size() * kIconEntry;
-  for (std::size_t i = 0; i < kIconEntries.size(); ++i) {
-    SCOPED_TRACE(kIconEntries[i].size);
-    const std::size_t entry = kIconDirectory + i * kIconEntry;
-    EXPECT_EQ(bytes[entry], kIconEntries[i].size);
-    EXPECT_EQ(bytes[entry + 1], kIconEntries[i].size);
-    EXPECT_EQ(bytes[entry + 2], 16) << "colours";
-    EXPECT_EQ(bytes[entry + 3], 0) << "reserved";
-    EXPECT_EQ(Le16(bytes, entry + 4), 1u) << "planes";
-    EXPECT_EQ(Le16(bytes, entry + 6), 4u) << "bits per pixel";
-    // The images follow the directory back to back and end with the file.
-    EXPECT_EQ(Le32(bytes, entry + 12), expectedOffset);
-    expectedOffset += Le32(bytes, entry + 8);
-  }
-  EXPECT_EQ(expectedOffset, bytes.size());
+TEST(IconFile, DirectoryListsA32AndA16PixelImageOf16Colours)
+{
+    const Bytes bytes = ReadBytes("app/assets/tavrune.ico");
+    ASSERT_GE(bytes.size(), kIconDirectory + kIconEntries.size() * kIconEntry);
+    EXPECT_EQ(Le16(bytes, 0), 0u);
+    EXPECT_EQ(Le16(bytes, 2), 1u) << "an icon, not a cursor";
+    ASSERT_EQ(Le16(bytes, 4), kIconEntries.size());
+    std::uint32_t expectedOffset = kIconDirectory + kIconEntries.size() * kIconEntry;
+    for (std::size_t i = 0; i < kIconEntries.size(); ++i) {
+        SCOPED_TRACE(kIconEntries[i].size);
+        const std::size_t entry = kIconDirectory + i * kIconEntry;
+        EXPECT_EQ(bytes[entry], kIconEntries[i].size);
+        EXPECT_EQ(bytes[entry + 1], kIconEntries[i].size);
+        EXPECT_EQ(bytes[entry + 2], 16) << "colours";
+        EXPECT_EQ(bytes[entry + 3], 0) << "reserved";
+        EXPECT_EQ(Le16(bytes, entry + 4), 1u) << "planes";
+        EXPECT_EQ(Le16(bytes, entry + 6), 4u) << "bits per pixel";
+        // The images follow the directory back to back and end with the file.
+        EXPECT_EQ(Le32(bytes, entry + 12), expectedOffset);
+        expectedOffset += Le32(bytes, entry + 8);
+    }
+    EXPECT_EQ(expectedOffset, bytes.size());
 }
 
 class IconImage : public ::testing::TestWithParam<std::size_t> {
- protected:
-  IconImage() : Bytes_(ReadBytes("app/assets/tavrune.ico")) {}
+protected:
+    IconImage()
+        : Bytes_(ReadBytes("app/assets/tavrune.ico"))
+    {
+    }
 
-  std::uint32_t Size() const { return kIconEntries[GetParam()].size; }
-  std::size_t Entry() const { return kIconDirectory + GetParam() * kIconEntry; }
-  std::size_t Start() const { return Le32(Bytes_, Entry() + 12); }
-  std::size_t ColourRows() const { return Start() + kInfoHeader + 16 * 4; }
-  std::size_t MaskRows() const { return ColourRows() + RowStride(Size(), 4) * Size(); }
-  bool InFile() const {
-    return Bytes_.size() >= kIconDirectory + kIconEntries.size() * kIconEntry &&
-           MaskRows() + RowStride(Size(), 1) * Size() <= Bytes_.size();
-  }
+    std::uint32_t Size() const { return kIconEntries[GetParam()].size; }
+    std::size_t Entry() const { return kIconDirectory + GetParam() * kIconEntry; }
+    std::size_t Start() const { return Le32(Bytes_, Entry() + 12); }
+    std::size_t ColourRows() const { return Start() + kInfoHeader + 16 * 4; }
+    std::size_t MaskRows() const { return ColourRows() + RowStride(Size(), 4) * Size(); }
+    bool InFile() const
+    {
+        return Bytes_.size() >= kIconDirectory + kIconEntries.size() * kIconEntry
+            && MaskRows() + RowStride(Size(), 1) * Size() <= Bytes_.size();
+    }
 
-  // x and y from the top left; the rows are stored bottom-up.
-  bool Masked(std::uint32_t x, std::uint32_t y) const {
-    const std::size_t row = MaskRows() + (Size() - 1 - y) * RowStride(Size(), 1);
-    return (Bytes_.at(row + x / 8) >> (7 - x % 8) & 1) != 0;
-  }
-  std::uint32_t ColourIndex(std::uint32_t x, std::uint32_t y) const {
-    const std::uint8_t byte = Bytes_.at(ColourRows() + (Size() - 1 - y) * RowStride(Size(), 4) + x / 2);
-    return x % 2 == 0 ? byte >> 4 : byte & 0x0Fu;
-  }
-  QRgb PaletteColour(std::uint32_t index) const {
-    const std::size_t at = Start() + kInfoHeader + 4 * index;
-    return qRgb(Bytes_.at(at + 2), Bytes_.at(at + 1), Bytes_.at(at));
-  }
+    // x and y from the top left; the rows are stored bottom-up.
+    bool Masked(std::uint32_t x, std::uint32_t y) const
+    {
+        const std::size_t row = MaskRows() + (Size() - 1 - y) * RowStride(Size(), 1);
+        return (Bytes_.at(row + x / 8) >> (7 - x % 8) & 1) != 0;
+    }
+    std::uint32_t ColourIndex(std::uint32_t x, std::uint32_t y) const
+    {
+        const std::uint8_t byte = Bytes_.at(ColourRows() + (Size() - 1 - y) * RowStride(Size(), 4) + x / 2);
+        return x % 2 == 0 ? byte >> 4 : byte & 0x0Fu;
+    }
+    QRgb PaletteColour(std::uint32_t index) const
+    {
+        const std::size_t at = Start() + kInfoHeader + 4 * index;
+        return qRgb(Bytes_.at(at + 2), Bytes_.at(at + 1), Bytes_.at(at));
+    }
 
-  Bytes Bytes_;
+    Bytes Bytes_;
 };
 
-TEST_P(IconImage, HeaderCountsColourAndMaskRows) {
-  ASSERT_TRUE(InFile());
-  const InfoHeader header = ReadInfoHeader(Bytes_, Start());
-  EXPECT_EQ(header.size, kInfoHeader);
-  EXPECT_EQ(header.width, static_cast<std::int32_t>(Size()));
-  EXPECT_EQ(header.height, static_cast<std::int32_t>(2 * Size()));
-  EXPECT_EQ(header.planes, 1u);
-  EXPECT_EQ(header.bits, 4u);
-  EXPECT_EQ(header.compression, 0u);
-  EXPECT_EQ(PaletteLength(header), 16u);
-  const std::uint32_t colourBytes = RowStride(Size(), 4) * Size();
-  const std::uint32_t maskBytes = RowStride(Size(), 1) * Size();
-  EXPECT_TRUE(header.imageSize == 0 || header.imageSize == colourBytes + maskBytes) << header.imageSize;
-  EXPECT_EQ(Le32(Bytes_, Entry() + 8), kInfoHeader + 16 * 4 + colourBytes + maskBytes);
+TEST_P(IconImage, HeaderCountsColourAndMaskRows)
+{
+    ASSERT_TRUE(InFile());
+    const InfoHeader header = ReadInfoHeader(Bytes_, Start());
+    EXPECT_EQ(header.size, kInfoHeader);
+    EXPECT_EQ(header.width, static_cast<std::int32_t>(Size()));
+    EXPECT_EQ(header.height, static_cast<std::int32_t>(2 * Size()));
+    EXPECT_EQ(header.planes, 1u);
+    EXPECT_EQ(header.bits, 4u);
+    EXPECT_EQ(header.compression, 0u);
+    EXPECT_EQ(PaletteLength(header), 16u);
+    const std::uint32_t colourBytes = RowStride(Size(), 4) * Size();
+    const std::uint32_t maskBytes = RowStride(Size(), 1) * Size();
+    EXPECT_TRUE(header.imageSize == 0 || header.imageSize == colourBytes + maskBytes) << header.imageSize;
+    EXPECT_EQ(Le32(Bytes_, Entry() + 8), kInfoHeader + 16 * 4 + colourBytes + maskBytes);
 }
 
-TEST_P(IconImage, CornersAreTransparentAndMaskedPixelsBlack) {
-  ASSERT_TRUE(InFile());
-  const std::uint32_t last = Size() - 1;
-  const std::array<std::pair<std::uint32_t, std::uint32_t>, 4> corners = {
-      {{0, 0}, {last, 0}, {0, last}, {last, last}}};
-  for (const auto& [x, y] : corners) {
-    EXPECT_TRUE(Masked(x, y)) << "corner " << x << ", " << y;
-  }
-  // Windows draws an icon by AND-ing the mask and then XOR-ing the colours: a masked pixel must be black.
-  for (std::uint32_t y = 0; y < Size(); ++y) {
-    for (std::uint32_t x = 0; x < Size(); ++x) {
-      if (Masked(x, y)) {
-        EXPECT_EQ(PaletteColour(ColourIndex(x, y)), qRgb(0, 0, 0)) << "x " << x << " y " << y;
-      }
+TEST_P(IconImage, CornersAreTransparentAndMaskedPixelsBlack)
+{
+    ASSERT_TRUE(InFile());
+    const std::uint32_t last = Size() - 1;
+    const std::array<std::pair<std::uint32_t, std::uint32_t>, 4> corners
+        = {{{0, 0}, {last, 0}, {0, last}, {last, last}}};
+    for (const auto& [x, y] : corners) {
+        EXPECT_TRUE(Masked(x, y)) << "corner " << x << ", " << y;
     }
-  }
-}
-
-TEST_P(IconImage, ShowsBothSleevesAndTheirCuffs) {
-  const std::array<std::pair<const char*, QRgb>, 4> wanted = {{
-      {"teal sleeve", qRgb(0, 191, 191)},
-      {"cyan cuff", qRgb(0, 255, 255)},
-      {"grey sleeve", qRgb(128, 128, 128)},
-      {"yellow cuff", qRgb(255, 255, 0)},
-  }};
-  ASSERT_TRUE(InFile());
-  for (const auto& [part, colour] : wanted) {
-    int pixels = 0;
+    // Windows draws an icon by AND-ing the mask and then XOR-ing the colours: a masked pixel must be black.
     for (std::uint32_t y = 0; y < Size(); ++y) {
-      for (std::uint32_t x = 0; x < Size(); ++x) {
-        pixels += !Masked(x, y) && PaletteColour(ColourIndex(x, y)) == colour ? 1 : 0;
-      }
+        for (std::uint32_t x = 0; x < Size(); ++x) {
+            if (Masked(x, y)) {
+                EXPECT_EQ(PaletteColour(ColourIndex(x, y)), qRgb(0, 0, 0)) << "x " << x << " y " << y;
+            }
+        }
     }
-    EXPECT_GE(pixels, static_cast<int>(Size()) / 4) << part;
-  }
 }
 
-std::string IconImageName(const ::testing::TestParamInfo<std::size_t>& row) {
-  return "Size" + std::to_string(kIconEntries[row.param].size);
+TEST_P(IconImage, ShowsBothSleevesAndTheirCuffs)
+{
+    const std::array<std::pair<const char*, QRgb>, 4> wanted = {{
+        {"teal sleeve", qRgb(0, 191, 191)},
+        {"cyan cuff", qRgb(0, 255, 255)},
+        {"grey sleeve", qRgb(128, 128, 128)},
+        {"yellow cuff", qRgb(255, 255, 0)},
+    }};
+    ASSERT_TRUE(InFile());
+    for (const auto& [part, colour] : wanted) {
+        int pixels = 0;
+        for (std::uint32_t y = 0; y < Size(); ++y) {
+            for (std::uint32_t x = 0; x < Size(); ++x) {
+                pixels += !Masked(x, y) && PaletteColour(ColourIndex(x, y)) == colour ? 1 : 0;
+            }
+        }
+        EXPECT_GE(pixels, static_cast<int>(Size()) / 4) << part;
+    }
+}
+
+std::string IconImageName(const ::testing::TestParamInfo<std::size_t>& row)
+{
+    return "Size" + std::to_string(kIconEntries[row.param].size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, IconImage, ::testing::Values(std::size_t{0}, std::size_t{1}), IconImageName);
@@ -439,8 +484,8 @@ INSTANTIATE_TEST_SUITE_P(Assets, IconImage, ::testing::Values(std::size_t{0}, st
 // Themed PNG icons: each is one of the icon's images, enlarged by a whole factor without smoothing.
 
 struct ThemeIconCase {
-  int size;
-  int sourceSize;
+    int size;
+    int sourceSize;
 };
 
 // clang-format off
@@ -455,45 +500,49 @@ constexpr std::array<ThemeIconCase, 6> kThemeIcons = {{
 }};
 // clang-format on
 
-QImage IconImageOfSize(int size) {
-  QImageReader reader(QString::fromStdString(RepoPath("app/assets/tavrune.ico").string()));
-  for (int i = 0; i < reader.imageCount(); ++i) {
-    reader.jumpToImage(i);
-    const QImage image = reader.read();
-    if (image.width() == size) return image.convertToFormat(QImage::Format_ARGB32);
-  }
-  return {};
-}
-
-class ThemeIcon : public ::testing::TestWithParam<ThemeIconCase> {};
-
-TEST_P(ThemeIcon, IsTheIconImageEnlargedPixelForPixel) {
-  const ThemeIconCase& theme = GetParam();
-  const std::string path = "app/assets/icons/" + std::to_string(theme.size) + "x" +
-                           std::to_string(theme.size) + "/org.example.Tavrune.png";
-  const QImage png = ReadImage(path).convertToFormat(QImage::Format_ARGB32);
-  ASSERT_EQ(png.size(), QSize(theme.size, theme.size)) << path;
-  ASSERT_TRUE(ReadImage(path).hasAlphaChannel());
-  const QImage source = IconImageOfSize(theme.sourceSize);
-  ASSERT_EQ(source.size(), QSize(theme.sourceSize, theme.sourceSize));
-  EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0) << "transparent background";
-  const int factor = theme.size / theme.sourceSize;
-  for (int y = 0; y < theme.size; ++y) {
-    for (int x = 0; x < theme.size; ++x) {
-      const QRgb want = source.pixel(x / factor, y / factor);
-      const QRgb got = png.pixel(x, y);
-      ASSERT_EQ(qAlpha(got), qAlpha(want)) << "x " << x << " y " << y;
-      if (qAlpha(want) != 0) {
-        ASSERT_EQ(got, want) << "x " << x << " y " << y;
-      }
+QImage IconImageOfSize(int size)
+{
+    QImageReader reader(QString::fromStdString(RepoPath("app/assets/tavrune.ico").string()));
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        reader.jumpToImage(i);
+        const QImage image = reader.read();
+        if (image.width() == size)
+            return image.convertToFormat(QImage::Format_ARGB32);
     }
-  }
+    return {};
 }
 
-std::string ThemeIconName(const ::testing::TestParamInfo<ThemeIconCase>& row) {
-  return "Size" + std::to_string(row.param.size);
+class ThemeIcon : public ::testing::TestWithParam<ThemeIconCase> { };
+
+TEST_P(ThemeIcon, IsTheIconImageEnlargedPixelForPixel)
+{
+    const ThemeIconCase& theme = GetParam();
+    const std::string path = "app/assets/icons/" + std::to_string(theme.size) + "x" + std::to_string(theme.size)
+        + "/org.example.Tavrune.png";
+    const QImage png = ReadImage(path).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(png.size(), QSize(theme.size, theme.size)) << path;
+    ASSERT_TRUE(ReadImage(path).hasAlphaChannel());
+    const QImage source = IconImageOfSize(theme.sourceSize);
+    ASSERT_EQ(source.size(), QSize(theme.sourceSize, theme.sourceSize));
+    EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0) << "transparent background";
+    const int factor = theme.size / theme.sourceSize;
+    for (int y = 0; y < theme.size; ++y) {
+        for (int x = 0; x < theme.size; ++x) {
+            const QRgb want = source.pixel(x / factor, y / factor);
+            const QRgb got = png.pixel(x, y);
+            ASSERT_EQ(qAlpha(got), qAlpha(want)) << "x " << x << " y " << y;
+            if (qAlpha(want) != 0) {
+                ASSERT_EQ(got, want) << "x " << x << " y " << y;
+            }
+        }
+    }
+}
+
+std::string ThemeIconName(const ::testing::TestParamInfo<ThemeIconCase>& row)
+{
+    return "Size" + std::to_string(row.param.size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, ThemeIcon, ::testing::ValuesIn(kThemeIcons), ThemeIconName);
 
-}  // namespace
+} // namespace
