@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -179,8 +180,16 @@ void TForm::CentreOnScreen()
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // The frame is what is centred; before the window manager has framed the
+    // window its frame is the client area, so this runs again once it has.
     const QRect area = screen->availableGeometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    const QSize frame = frameGeometry().size();
+    placedAt_ = QPoint(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    // Through the frame position, so that the window keeps north-west gravity for later moves.
+    if (QWindow* window = windowHandle())
+        window->setFramePosition(placedAt_);
+    else
+        move(placedAt_);
 }
 
 void TForm::ShowFirst(TWindowShowState state)
@@ -217,6 +226,16 @@ void TForm::paintEvent(QPaintEvent* event)
     if (painted_)
         return;
     painted_ = true;
+    if (windowState() == Qt::WindowNoState && frameGeometry().size() != size()) {
+        // Unless someone has moved the window since it was placed.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (pos() == placedAt_)
+                    CentreOnScreen();
+            },
+            Qt::QueuedConnection);
+    }
     if (std::getenv("TAVRUNE_BENCH_MARK")) {
         // Queued, so it runs once the controls are painted and the frame is flushed.
         QMetaObject::invokeMethod(

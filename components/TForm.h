@@ -69,4 +69,5 @@ private:
     TFont font_;
     TColor color_ = TColor::clBtnFace;
     bool painted_ = false;
+    QPoint placedAt_; // where the frame was last centred
 };

@@ -29,8 +29,10 @@ void TLabel::FitToText()
 {
     if (!autoSize_)
         return;
+    // A fixed size, so that whoever resizes the box later (the form scaling its
+    // layout, say) cannot make it other than its text.
     const QFontMetrics metrics(font());
-    resize(metrics.horizontalAdvance(text()), metrics.height());
+    setFixedSize(metrics.horizontalAdvance(text()), metrics.height());
 }
 
 void TLabel::changeEvent(QEvent* event)

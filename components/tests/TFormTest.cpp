@@ -242,6 +242,7 @@ TEST(TFormScaling, ScalesEveryControlAndTheClientSizeButNotThePicture)
     constexpr TBounds radioAt    = {  48,  88, 250,  17};
     constexpr TBounds picPanelAt = {   8,  10, 126, 236};
     constexpr TBounds imageAt    = {   2,   1, 123, 234};
+    constexpr TBounds headingAt  = { 159,  32, 168,  12};
     constexpr QSize client       = { 497, 273};
     // clang-format on
     constexpr QSize pictureSize = {40, 30};
@@ -268,6 +269,7 @@ TEST(TFormScaling, ScalesEveryControlAndTheClientSizeButNotThePicture)
         auto* radio = new TRadioButton(panel, radioAt, {.Caption = "Answer"});
         auto* picturePanel = new TPanel(form.get(), picPanelAt, {.BevelOuter = TBevelCut::bvLowered});
         auto* image = new TImage(picturePanel, imageAt, {.Picture = picturePath});
+        auto* heading = new TLabel(form.get(), headingAt, {.Caption = "Heading"});
         auto* statusBar
             = new TStatusBar(form.get(), {0, 251, 497, 22}, {{.Width = 355, .Text = "Left"}, {.Text = "Right"}});
         form->Create();
@@ -280,6 +282,12 @@ TEST(TFormScaling, ScalesEveryControlAndTheClientSizeButNotThePicture)
                 QRect(Scaled(at.Left, measured), Scaled(at.Top, measured), Scaled(at.Width, measured),
                     Scaled(at.Height, measured)));
         }
+        // An auto-sized label moves with the layout, but its box stays exactly its text.
+        const QFontMetrics metrics(heading->font());
+        EXPECT_EQ(heading->geometry(),
+            QRect(Scaled(headingAt.Left, measured), Scaled(headingAt.Top, measured),
+                metrics.horizontalAdvance(heading->text()), metrics.height()));
+
         const QSize scaledClient(Scaled(client.width(), measured), Scaled(client.height(), measured));
         EXPECT_EQ(form->ClientSize(), scaledClient);
         ASSERT_TRUE(ShowActive(form.get()));

@@ -111,12 +111,11 @@ class QuizWindow:
         return self.x.geometry(self.window)
 
     def centred(self, screen_size):
-        """Whether the client area sits in the middle of the screen, give or take the frame's
-        extent (a window manager may keep the outer or the inner rectangle centred)."""
-        left, top, width, height = self.client()
-        frame = self.x.frame(self.window)
-        return (abs(left + width / 2 - screen_size[0] / 2) <= frame[2] - width + 1
-                and abs(top + height / 2 - screen_size[1] / 2) <= frame[3] - height + 1)
+        """Whether the window manager's frame sits in the middle of the screen, to a pixel of the
+        window's own scale (at scale 2 a one-pixel frame border is half a unit of the window)."""
+        left, top, width, height = self.x.frame(self.window)
+        return (abs(left + width / 2 - screen_size[0] / 2) <= self.scale
+                and abs(top + height / 2 - screen_size[1] / 2) <= self.scale)
 
     def rect(self, control):
         return tuple(round(v * self.scale) for v in CONTROLS[control])

@@ -24,7 +24,8 @@ class WindowTest(unittest.TestCase):
                 self.assertEqual(q.caption(), step_caption(1))
                 self.assertIn('WM_CLASS(STRING) = "tavrune", "Tavrune"', x.prop(q.window, "WM_CLASS"))
 
-                self.assertTrue(q.centred(SCREEN), f"client area at {q.client()}")
+                # Centred on the frame, which the window manager adds just after the window maps.
+                wait_until(lambda: q.centred(SCREEN), what=f"the frame centred (client at {q.client()})")
 
                 hints = x.prop(q.window, "WM_NORMAL_HINTS")
                 self.assertIn(f"program specified minimum size: {width} by {height}", hints)
