@@ -52,18 +52,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 
 QMessageBox::Icon IconOf(int flags)
 {
-    switch (flags & 0xF0) {
-    case MB_ICONSTOP:
-        return QMessageBox::Critical;
-    case MB_ICONQUESTION:
-        return QMessageBox::Question;
-    case MB_ICONWARNING:
-        return QMessageBox::Warning;
-    case MB_ICONINFORMATION:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
-    }
+    return (flags & 0xF0) == MB_ICONSTOP ? QMessageBox::Critical : QMessageBox::NoIcon;
 }
 
 } // namespace

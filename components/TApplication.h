@@ -15,9 +15,6 @@ class QApplication;
 // Message-box style bits and the answer they give.
 constexpr int MB_OK = 0x00;
 constexpr int MB_ICONSTOP = 0x10;
-constexpr int MB_ICONQUESTION = 0x20;
-constexpr int MB_ICONWARNING = 0x30;
-constexpr int MB_ICONINFORMATION = 0x40;
 constexpr int IDOK = 1;
 
 // Owns the toolkit, the forms and the launch options. The first form created

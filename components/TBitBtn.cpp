@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "components/TextCodec.h"
+
 namespace {
 
 const QString closeGlyph = QStringLiteral(":/components/close.bmp");
@@ -46,7 +48,7 @@ void TBitBtn::SetCaption(std::string caption)
     if (caption == caption_)
         return;
     caption_ = std::move(caption);
-    setText(ControlText(this, caption_));
+    setText(DecodeText(caption_));
 }
 
 void TBitBtn::SetGlyph(const QString& resource)

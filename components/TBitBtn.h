@@ -32,7 +32,6 @@ public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
     void SetGlyph(const QString& resource);
-    TBitBtnKind Kind() const { return kind_; }
 
     std::function<void()> OnClick;
 

@@ -4,9 +4,6 @@
 #include <QImageReader>
 #include <QVariant>
 
-#include "components/TForm.h"
-#include "components/TextCodec.h"
-
 namespace {
 constexpr const char* tabOrderProperty = "tavruneTabOrder";
 }
@@ -25,12 +22,6 @@ int TabOrder(const QWidget* control)
 {
     const QVariant order = control->property(tabOrderProperty);
     return order.isValid() ? order.toInt() : -1;
-}
-
-QString ControlText(const QWidget* control, std::string_view bytes)
-{
-    const auto* form = qobject_cast<const TForm*>(control->window());
-    return DecodeText(bytes, form ? form->Font().Charset : TFontCharset::DEFAULT_CHARSET);
 }
 
 QImage LoadBitmap(const QString& path)

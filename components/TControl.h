@@ -1,5 +1,4 @@
-// What every control shares: its bounds in the parent's client area, its place in the tab order, how its texts decode
-// and its bitmaps load.
+// What every control shares: its bounds in the parent's client area, its place in the tab order, how it loads bitmaps.
 #pragma once
 
 #include <QImage>
@@ -20,9 +19,6 @@ void PlaceControl(QWidget* control, TBounds bounds);
 // Among siblings; a container's children follow it in the tab chain.
 void SetTabOrder(QWidget* control, int order);
 int TabOrder(const QWidget* control); // -1 when none was given
-
-// Decodes a caption in the charset of the font of the form that holds the control.
-QString ControlText(const QWidget* control, std::string_view bytes);
 
 // Reads a bitmap (BMP) file or resource; a null image when there is none. Naming the
 // format keeps the toolkit from loading every image plugin to ask whether it knows the file.

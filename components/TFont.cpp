@@ -49,7 +49,7 @@ const QString& SongFamily()
 QFont TFont::ToQFont() const
 {
     QFont font;
-    const QString face = DecodeText(Name, TFontCharset::DEFAULT_CHARSET);
+    const QString face = DecodeText(Name);
     const bool song = IsSongFace(face);
     const QString family = song ? SongFamily() : face;
     if (!family.isEmpty())

@@ -7,7 +7,7 @@
 
 #include "components/TColor.h"
 
-enum class TFontCharset { DEFAULT_CHARSET, ANSI_CHARSET, GB2312_CHARSET };
+enum class TFontCharset { DEFAULT_CHARSET, GB2312_CHARSET };
 
 struct TFontStyles {
     bool Bold = false;
@@ -20,9 +20,9 @@ struct TFontStyles {
 // Song-style face on this desktop, and a missing CJK font is reported once.
 struct TFont {
     std::string Name; // in the program's code page, like every text
-    TFontCharset Charset = TFontCharset::DEFAULT_CHARSET;
+    TFontCharset Charset = TFontCharset::DEFAULT_CHARSET; // both decode as code page 936 (TextCodec.h)
     int Height = -12; // negative: character height in pixels
-    TColor Color = TColor::clWindowText;
+    TColor Color = TColor::clWindowText; // the palette's window text, which labels and answers draw in
     TFontStyles Style;
 
     QFont ToQFont() const;

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 
+#include "components/TextCodec.h"
+
 TLabel::TLabel(QWidget* parent, TBounds bounds, Settings settings)
     : QLabel(parent)
     , autoSize_(settings.AutoSize && !settings.WordWrap)
@@ -21,7 +23,7 @@ void TLabel::SetCaption(std::string caption)
     if (caption == caption_)
         return;
     caption_ = std::move(caption);
-    setText(ControlText(this, caption_));
+    setText(DecodeText(caption_));
     FitToText();
 }
 

@@ -19,8 +19,6 @@ public:
 
     TPanel(QWidget* parent, TBounds bounds, Settings settings);
 
-    TBevelCut BevelOuter() const { return bevelOuter_; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "components/TextCodec.h"
+
 namespace {
 
 // Qt reports a radio button outside an exclusive group as a check box; ours
@@ -81,7 +83,7 @@ void TRadioButton::SetCaption(std::string caption)
     if (caption == caption_)
         return;
     caption_ = std::move(caption);
-    setText(ControlText(this, caption_));
+    setText(DecodeText(caption_));
 }
 
 void TRadioButton::SetChecked(bool checked)

@@ -18,11 +18,8 @@ iconv_t Decoder()
 
 } // namespace
 
-QString DecodeText(std::string_view bytes, TFontCharset charset)
+QString DecodeText(std::string_view bytes)
 {
-    if (charset == TFontCharset::ANSI_CHARSET)
-        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-
     const iconv_t decoder = Decoder();
     if (decoder == reinterpret_cast<iconv_t>(-1))
         return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));

@@ -5,9 +5,7 @@
 
 #include <string_view>
 
-#include "components/TFont.h"
-
-// Texts reach the components as byte strings in the charset of the font that
-// draws them; DEFAULT_CHARSET means the program's code page (936, read as its superset GB18030), which
-// also covers the window caption and message boxes.
-QString DecodeText(std::string_view bytes, TFontCharset charset = TFontCharset::DEFAULT_CHARSET);
+// Every text reaches the components as bytes in the program's code page, 936:
+// what a GB2312-charset font draws and what DEFAULT_CHARSET means alike, and
+// also the window caption and message boxes. Read as its superset GB18030.
+QString DecodeText(std::string_view bytes);

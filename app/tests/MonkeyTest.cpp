@@ -285,6 +285,12 @@ TEST_F(MonkeyTest, RandomClicksAndKeysKeepWindowAndEngineInStep)
     }
     std::cout << "monkey: " << nexts << " steps forward, " << previouses << " back, " << conclusions << " conclusions, "
               << boxes << " missing-answer boxes, " << closes << " closes" << std::endl;
+    // A walk that never reached these proved nothing about them.
+    EXPECT_GT(nexts, 0);
+    EXPECT_GT(previouses, 0);
+    EXPECT_GT(conclusions, 0);
+    EXPECT_GT(boxes, 0);
+    EXPECT_GT(closes, 0);
 }
 
 } // namespace

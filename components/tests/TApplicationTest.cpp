@@ -34,9 +34,6 @@ struct MessageBoxCase {
 constexpr MessageBoxCase messageBoxCases[] = {
     // name          flags                      icon
     {"Stop",         MB_ICONSTOP | MB_OK,       QMessageBox::Critical},
-    {"Question",     MB_ICONQUESTION,           QMessageBox::Question},
-    {"Warning",      MB_ICONWARNING,            QMessageBox::Warning},
-    {"Information",  MB_ICONINFORMATION,        QMessageBox::Information},
     {"Plain",        MB_OK,                     QMessageBox::NoIcon},
 };
 // clang-format on

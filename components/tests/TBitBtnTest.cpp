@@ -152,7 +152,7 @@ public:
     Bench(const QImage& glyph, const std::string& caption)
     {
         form_->SetFont(ProgramFont());
-        const QString text = DecodeText(caption, form_->Font().Charset);
+        const QString text = DecodeText(caption);
         textWidth_ = QFontMetrics(form_->font()).horizontalAdvance(text);
         const int content = glyph.width() + (text.isEmpty() ? 0 : gap + textWidth_);
         size_ = QSize(content + 2 * margin, glyph.height() + 2 * verticalMargin);

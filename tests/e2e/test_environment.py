@@ -81,15 +81,18 @@ class OddStartTest(unittest.TestCase):
     def test_behaves_as_a_plain_start(self):
         with XSession() as x:
             missing_home = os.path.join(x.tmp, "no-such-home")
-            locked_home = os.path.join(x.tmp, "locked-home")
-            os.mkdir(locked_home, 0o500)
+            # A regular file: nothing can be made inside it, not even by root (CI runs as root,
+            # for whom a read-only folder is still writable).
+            unusable_home = os.path.join(x.tmp, "home-is-a-file")
+            with open(unusable_home, "w", encoding="ascii") as f:
+                f.write("not a folder\n")
             # clang-format off
             rows = [
                 ("plain",             [],              None),
                 ("stray arguments",   STRAY_ARGUMENTS, None),
                 ("empty HOME",        [],              ""),
                 ("missing HOME",      STRAY_ARGUMENTS, missing_home),
-                ("read-only HOME",    [],              locked_home),
+                ("unwritable HOME",   [],              unusable_home),
             ]
             # clang-format on
             plain = None
