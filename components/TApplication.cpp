@@ -45,6 +45,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     // The toolkit's first complaint names the real cause; its fatal text is a page of advice.
     std::string detail = heldMessages.empty() ? message.toStdString() : heldMessages.front().second;
     detail = detail.substr(0, detail.find('\n'));
+    detail.erase(detail.find_last_not_of(' ') + 1);
     std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, cause.c_str(), detail.c_str());
     std::fflush(stderr);
     _exit(EXIT_FAILURE);
