@@ -16,16 +16,9 @@ QString Utf8(std::string_view text)
 
 std::uint8_t QuizModel::Points(std::uint8_t question, TAnswerChoice choice)
 {
-    const ExpectedQuestion& q = ExpectedQuestions.at(question - 1U);
-    switch (choice) {
-    case TAnswerChoice::First:
-        return q.FirstPoints;
-    case TAnswerChoice::Second:
-        return q.SecondPoints;
-    case TAnswerChoice::None:
-        break;
-    }
-    throw std::logic_error("no points for an unanswered question");
+    if (choice == TAnswerChoice::None)
+        throw std::logic_error("no points for an unanswered question");
+    return ExpectedPoints(question, choice);
 }
 
 std::uint8_t QuizModel::Score() const
@@ -71,18 +64,14 @@ QString QuizModel::StepCaption(unsigned position)
 
 QString QuizModel::Verdict(std::uint8_t score)
 {
-    for (const ExpectedVerdict& verdict : ExpectedVerdicts) {
-        if (score >= verdict.LowestScore)
-            return Utf8(verdict.Text);
-    }
-    throw std::logic_error("no verdict");
+    return QString::fromStdString(ExpectedVerdict(score));
 }
 
 ShownScreen QuizModel::Expected() const
 {
     const bool concluded = position_ == Conclusion;
     const std::uint8_t question = concluded ? 9 : position_;
-    const ExpectedQuestion& q = ExpectedQuestions.at(question - 1U);
+    const TExpectedQuestion& q = ExpectedQuestions.at(question - 1U);
     return {
         .Caption = StepCaption(question),
         .Heading = Utf8(concluded ? ConclusionHeading : QuestionHeading),
