@@ -136,12 +136,14 @@ int TForm::ScaleValue(int value, int measuredTextHeight)
 void TForm::Create()
 {
     ScaleToFont();
-    BuildTabChain();
+    std::vector<QWidget*> chain;
+    AppendTabChain(this, chain);
+    BuildTabChain(chain);
     if (OnCreate)
         OnCreate();
     if (OnKeyDown)
         qApp->installEventFilter(this);
-    FocusFirstTabStop();
+    FocusFirstTabStop(chain);
 }
 
 void TForm::ScaleToFont()
@@ -155,18 +157,15 @@ void TForm::ScaleToFont()
     SetClientSize(ScaleValue(clientSize_.width(), measured), ScaleValue(clientSize_.height(), measured));
 }
 
-void TForm::BuildTabChain()
+void TForm::BuildTabChain(const std::vector<QWidget*>& chain)
 {
-    std::vector<QWidget*> chain;
-    AppendTabChain(this, chain);
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-void TForm::FocusFirstTabStop()
+void TForm::FocusFirstTabStop(const std::vector<QWidget*>& chain)
 {
-    std::vector<QWidget*> chain;
-    AppendTabChain(this, chain);
+    // Checked now, after OnCreate has set which controls are enabled and shown.
     for (QWidget* control : chain) {
         if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() && control->isVisibleTo(this)) {
             control->setFocus(Qt::TabFocusReason);

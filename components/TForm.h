@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "components/TColor.h"
 #include "components/TFont.h"
@@ -60,8 +61,8 @@ protected:
 
 private:
     void ScaleToFont();
-    void BuildTabChain();
-    void FocusFirstTabStop();
+    static void BuildTabChain(const std::vector<QWidget*>& chain);
+    void FocusFirstTabStop(const std::vector<QWidget*>& chain);
     void CentreOnScreen();
 
     QSize clientSize_;

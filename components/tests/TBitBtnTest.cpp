@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -210,37 +211,54 @@ protected:
         return Save(blank, name + u"-blank"_qs, false);
     }
 
+    struct LookCase {
+        const GlyphCase& Glyph;
+        QImage Image;
+        QString Path; // the glyph's bitmap file
+        QString Blank; // an all-transparent glyph of the same size
+        std::string Caption;
+    };
+
+    // Runs `check` for every glyph of the table with every caption.
+    void ForEachLook(const std::function<void(const LookCase&)>& check)
+    {
+        for (const GlyphCase& glyphCase : glyphCases) {
+            const QImage glyph = GlyphImage(glyphCase.Rows);
+            const QString name = QString::fromLatin1(glyphCase.Name);
+            const QString path = Save(glyph, name, glyphCase.Indexed);
+            const QString blank = SaveBlank(glyph, name);
+            for (const std::string& caption : Captions()) {
+                SCOPED_TRACE(
+                    testing::Message() << glyphCase.Name << ", caption \"" << qPrintable(DecodeText(caption)) << '"');
+                check({glyphCase, glyph, path, blank, caption});
+            }
+        }
+    }
+
 private:
     QTemporaryDir dir_;
 };
 
 TEST_F(TBitBtnLook, EnabledDrawsOpaqueGlyphPixelsAndShowsTheButtonThroughTransparentOnes)
 {
-    for (const GlyphCase& glyphCase : glyphCases) {
-        const QImage glyph = GlyphImage(glyphCase.Rows);
-        const QString path = Save(glyph, QString::fromLatin1(glyphCase.Name), glyphCase.Indexed);
-        const QString blank = SaveBlank(glyph, QString::fromLatin1(glyphCase.Name));
-        for (const std::string& caption : Captions()) {
-            SCOPED_TRACE(
-                testing::Message() << glyphCase.Name << ", caption \"" << qPrintable(DecodeText(caption)) << '"');
-            Bench bench(glyph, caption);
-            TBitBtn* button = bench.Add({.Caption = caption, .Glyph = path});
-            TBitBtn* reference = bench.Add({.Caption = caption, .Glyph = blank});
-            ASSERT_TRUE(bench.Show());
+    ForEachLook([&](const LookCase& look) {
+        const auto& [glyphCase, glyph, path, blank, caption] = look;
+        Bench bench(glyph, caption);
+        TBitBtn* button = bench.Add({.Caption = caption, .Glyph = path});
+        TBitBtn* reference = bench.Add({.Caption = caption, .Glyph = blank});
+        ASSERT_TRUE(bench.Show());
 
-            QImage expected = Grab(reference);
-            const QRgb transparent = TransparentOf(glyph);
-            for (int y = 0; y < glyph.height(); ++y) {
-                for (int x = 0; x < glyph.width(); ++x) {
-                    if (glyph.pixel(x, y) != transparent)
-                        expected.setPixel(bench.GlyphAt() + QPoint(x, y), glyph.pixel(x, y));
-                }
+        QImage expected = Grab(reference);
+        const QRgb transparent = TransparentOf(glyph);
+        for (int y = 0; y < glyph.height(); ++y) {
+            for (int x = 0; x < glyph.width(); ++x) {
+                if (glyph.pixel(x, y) != transparent)
+                    expected.setPixel(bench.GlyphAt() + QPoint(x, y), glyph.pixel(x, y));
             }
-            const QImage shown = Grab(button);
-            EXPECT_EQ(DifferingPixels(shown, expected), 0)
-                << "wrong pixels within " << Where(DiffBounds(shown, expected));
         }
-    }
+        const QImage shown = Grab(button);
+        EXPECT_EQ(DifferingPixels(shown, expected), 0) << "wrong pixels within " << Where(DiffBounds(shown, expected));
+    });
 }
 
 // The bounds of the glyph's opaque pixels within the glyph.
@@ -258,95 +276,82 @@ QRect OpaqueBounds(const QImage& glyph)
 
 TEST_F(TBitBtnLook, GlyphAndCaptionAreCentredFourPixelsApart)
 {
-    for (const GlyphCase& glyphCase : glyphCases) {
-        const QImage glyph = GlyphImage(glyphCase.Rows);
-        const QString path = Save(glyph, QString::fromLatin1(glyphCase.Name), glyphCase.Indexed);
-        const QString blank = SaveBlank(glyph, QString::fromLatin1(glyphCase.Name));
-        for (const std::string& caption : Captions()) {
-            if (caption.empty())
-                continue;
-            SCOPED_TRACE(
-                testing::Message() << glyphCase.Name << ", caption \"" << qPrintable(DecodeText(caption)) << '"');
-            Bench bench(glyph, caption);
-            TBitBtn* button = bench.Add({.Caption = caption, .Glyph = path});
-            TBitBtn* noGlyph = bench.Add({.Caption = caption, .Glyph = blank});
-            TBitBtn* bare = bench.Add({.Caption = "", .Glyph = blank});
-            ASSERT_TRUE(bench.Show());
+    ForEachLook([&](const LookCase& look) {
+        const auto& [glyphCase, glyph, path, blank, caption] = look;
+        if (caption.empty())
+            return;
+        Bench bench(glyph, caption);
+        TBitBtn* button = bench.Add({.Caption = caption, .Glyph = path});
+        TBitBtn* noGlyph = bench.Add({.Caption = caption, .Glyph = blank});
+        TBitBtn* bare = bench.Add({.Caption = "", .Glyph = blank});
+        ASSERT_TRUE(bench.Show());
 
-            // Where the glyph is, from its opaque pixels.
-            const QRect glyphInk = DiffBounds(Grab(button), Grab(noGlyph));
-            ASSERT_FALSE(glyphInk.isEmpty()) << "no glyph drawn";
-            const QPoint glyphAt = glyphInk.topLeft() - OpaqueBounds(glyph).topLeft();
-            EXPECT_EQ(glyphAt.y(), (button->height() - glyph.height()) / 2) << "glyph not centred vertically";
+        // Where the glyph is, from its opaque pixels.
+        const QRect glyphInk = DiffBounds(Grab(button), Grab(noGlyph));
+        ASSERT_FALSE(glyphInk.isEmpty()) << "no glyph drawn";
+        const QPoint glyphAt = glyphInk.topLeft() - OpaqueBounds(glyph).topLeft();
+        EXPECT_EQ(glyphAt.y(), (button->height() - glyph.height()) / 2) << "glyph not centred vertically";
 
-            // Where the caption is: the same text drawn from x = 0 tells where its ink starts.
-            const QRect textInk = DiffBounds(Grab(noGlyph), Grab(bare));
-            ASSERT_FALSE(textInk.isEmpty()) << "no caption drawn";
-            QImage alone(button->size(), QImage::Format_RGB32);
-            alone.fill(Qt::white);
-            const QImage empty = alone;
-            {
-                QPainter painter(&alone);
-                painter.setFont(button->font());
-                painter.setPen(Qt::black);
-                painter.drawText(alone.rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, button->text());
-            }
-            const QRect ownInk = DiffBounds(alone, empty);
-            EXPECT_EQ(textInk.width(), ownInk.width());
-            const int textLeft = textInk.left() - ownInk.left();
-
-            EXPECT_EQ(textLeft - (glyphAt.x() + glyph.width()), gap);
-            // The pair glyph + gap + caption has equal space on both sides.
-            EXPECT_EQ(glyphAt.x(), button->width() - (textLeft + bench.TextWidth()));
+        // Where the caption is: the same text drawn from x = 0 tells where its ink starts.
+        const QRect textInk = DiffBounds(Grab(noGlyph), Grab(bare));
+        ASSERT_FALSE(textInk.isEmpty()) << "no caption drawn";
+        QImage alone(button->size(), QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        const QImage empty = alone;
+        {
+            QPainter painter(&alone);
+            painter.setFont(button->font());
+            painter.setPen(Qt::black);
+            painter.drawText(alone.rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, button->text());
         }
-    }
+        const QRect ownInk = DiffBounds(alone, empty);
+        EXPECT_EQ(textInk.width(), ownInk.width());
+        const int textLeft = textInk.left() - ownInk.left();
+
+        EXPECT_EQ(textLeft - (glyphAt.x() + glyph.width()), gap);
+        // The pair glyph + gap + caption has equal space on both sides.
+        EXPECT_EQ(glyphAt.x(), button->width() - (textLeft + bench.TextWidth()));
+    });
 }
 
 TEST_F(TBitBtnLook, DisabledEtchesOnlyThePureBlackPixelsAndTheCaption)
 {
-    for (const GlyphCase& glyphCase : glyphCases) {
-        const QImage glyph = GlyphImage(glyphCase.Rows);
-        const QString path = Save(glyph, QString::fromLatin1(glyphCase.Name), glyphCase.Indexed);
-        const QString blank = SaveBlank(glyph, QString::fromLatin1(glyphCase.Name));
-        for (const std::string& caption : Captions()) {
-            SCOPED_TRACE(
-                testing::Message() << glyphCase.Name << ", caption \"" << qPrintable(DecodeText(caption)) << '"');
-            Bench bench(glyph, caption);
-            TBitBtn* button = bench.Add({.Caption = caption, .Glyph = path, .Enabled = false});
-            TBitBtn* face = bench.Add({.Caption = "", .Glyph = blank, .Enabled = false});
-            TBitBtn* text = bench.Add({.Caption = caption, .Glyph = blank});
-            TBitBtn* bare = bench.Add({.Caption = "", .Glyph = blank});
-            ASSERT_TRUE(bench.Show());
+    ForEachLook([&](const LookCase& look) {
+        const auto& [glyphCase, glyph, path, blank, caption] = look;
+        Bench bench(glyph, caption);
+        TBitBtn* button = bench.Add({.Caption = caption, .Glyph = path, .Enabled = false});
+        TBitBtn* face = bench.Add({.Caption = "", .Glyph = blank, .Enabled = false});
+        TBitBtn* text = bench.Add({.Caption = caption, .Glyph = blank});
+        TBitBtn* bare = bench.Add({.Caption = "", .Glyph = blank});
+        ASSERT_TRUE(bench.Show());
 
-            // The caption's pixels, from an enabled button with the same layout.
-            std::vector<QPoint> ink;
-            const QImage withText = Grab(text);
-            const QImage withoutText = Grab(bare);
-            const QRgb buttonText = text->palette().color(QPalette::ButtonText).rgb();
-            for (int y = 0; y < withText.height(); ++y) {
-                for (int x = 0; x < withText.width(); ++x) {
-                    if (withText.pixel(x, y) != withoutText.pixel(x, y)) {
-                        ASSERT_EQ(withText.pixel(x, y), buttonText) << "caption not drawn in one colour";
-                        ink.emplace_back(x, y);
-                    }
+        // The caption's pixels, from an enabled button with the same layout.
+        std::vector<QPoint> ink;
+        const QImage withText = Grab(text);
+        const QImage withoutText = Grab(bare);
+        const QRgb buttonText = text->palette().color(QPalette::ButtonText).rgb();
+        for (int y = 0; y < withText.height(); ++y) {
+            for (int x = 0; x < withText.width(); ++x) {
+                if (withText.pixel(x, y) != withoutText.pixel(x, y)) {
+                    ASSERT_EQ(withText.pixel(x, y), buttonText) << "caption not drawn in one colour";
+                    ink.emplace_back(x, y);
                 }
             }
-            ASSERT_EQ(ink.empty(), caption.empty());
-            const std::vector<QPoint> black = PixelsOf(glyph, ColourOf('K'), bench.GlyphAt());
-            ink.insert(ink.end(), black.begin(), black.end());
-
-            // The desktop's button highlight and shadow colours.
-            const QPalette palette = button->palette();
-            QImage expected = Grab(face);
-            for (const QPoint& p : ink)
-                expected.setPixelColor(p + QPoint(1, 1), palette.color(QPalette::Active, QPalette::Light));
-            for (const QPoint& p : ink)
-                expected.setPixelColor(p, palette.color(QPalette::Active, QPalette::Dark));
-            const QImage shown = Grab(button);
-            EXPECT_EQ(DifferingPixels(shown, expected), 0)
-                << "wrong pixels within " << Where(DiffBounds(shown, expected));
         }
-    }
+        ASSERT_EQ(ink.empty(), caption.empty());
+        const std::vector<QPoint> black = PixelsOf(glyph, ColourOf('K'), bench.GlyphAt());
+        ink.insert(ink.end(), black.begin(), black.end());
+
+        // The desktop's button highlight and shadow colours.
+        const QPalette palette = button->palette();
+        QImage expected = Grab(face);
+        for (const QPoint& p : ink)
+            expected.setPixelColor(p + QPoint(1, 1), palette.color(QPalette::Active, QPalette::Light));
+        for (const QPoint& p : ink)
+            expected.setPixelColor(p, palette.color(QPalette::Active, QPalette::Dark));
+        const QImage shown = Grab(button);
+        EXPECT_EQ(DifferingPixels(shown, expected), 0) << "wrong pixels within " << Where(DiffBounds(shown, expected));
+    });
 }
 
 // Counts the close events a window receives.
