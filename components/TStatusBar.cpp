@@ -82,9 +82,10 @@ void TStatusBar::LayOutPanels()
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         const bool last = i + 1 == labels_.size();
         // Panel widths are device pixels, so they do not grow with the scale.
+        // Each panel has its whole width, border included; the next starts after the gap.
         const int width = last ? this->width() - left : qRound(panels_[i].Width / ratio);
-        labels_[i]->setGeometry(left, PanelGap, std::max(0, width - (last ? 0 : PanelGap)), height() - PanelGap);
-        left += width;
+        labels_[i]->setGeometry(left, PanelGap, std::max(0, width), height() - PanelGap);
+        left += width + PanelGap;
     }
 }
 

@@ -150,7 +150,7 @@ struct DeclaredPanel {
 constexpr DeclaredPanel DeclaredPanels[] = {
     // index left right        text             whole
     {0,      0,   355,         WelcomePanel,    true},
-    {1,    355,   FollowsText, MailPanelPrefix, false},
+    {1,    357,   FollowsText, MailPanelPrefix, false},
 };
 // clang-format on
 
@@ -163,11 +163,10 @@ TEST_F(LayoutTest, StatusBarHasTwoSunkenPanelsAlongTheBottom)
     for (const DeclaredPanel& row : DeclaredPanels) {
         SCOPED_TRACE(row.Index);
         const QLabel* panel = bar->PanelLabel(row.Index);
-        // Each panel's share of the bar, from its left edge to the next panel's.
+        // Each panel's own box, its border included; the gap between panels belongs to neither.
         const int right = row.Right == FollowsText ? bar->width() : row.Right;
         EXPECT_EQ(panel->x(), row.Left);
-        EXPECT_LE(panel->geometry().right() + 1, right);
-        EXPECT_GE(panel->geometry().right() + 1 + TStatusBar::PanelGap, right);
+        EXPECT_EQ(panel->geometry().right() + 1, right);
         if (row.WholeText) {
             EXPECT_EQ(panel->text(), Utf8(row.Text));
         } else {

@@ -297,7 +297,7 @@ TEST(TFormScaling, ScalesEveryControlAndTheClientSizeButNotThePicture)
         EXPECT_EQ(statusBar->geometry().bottom(), scaledClient.height() - 1);
         EXPECT_EQ(statusBar->geometry().left(), 0);
         EXPECT_EQ(statusBar->width(), scaledClient.width());
-        EXPECT_EQ(statusBar->PanelLabel(1)->x(), 355);
+        EXPECT_EQ(statusBar->PanelLabel(1)->x(), 355 + TStatusBar::PanelGap);
 
         // The picture keeps its pixel size; beyond it the image shows the panel behind.
         const QRect drawn = BoundsOfColour(Grab(picturePanel), pictureColour);

@@ -106,13 +106,13 @@ TEST_P(TStatusBarPanels, KeepTheirWidthsAndTheLastReachesTheRightEdge)
         const QRect r = bar->PanelLabel(i)->geometry();
         EXPECT_EQ(r.left(), left);
         if (i + 1 < c.Widths.size())
-            EXPECT_EQ(r.width(), c.Widths[i] - TStatusBar::PanelGap);
+            EXPECT_EQ(r.width(), c.Widths[i]) << "the gap was taken out of the panel";
         else
             EXPECT_EQ(r.right(), bar->width() - 1);
         EXPECT_GE(r.top(), 0);
         EXPECT_LE(r.bottom(), bar->height() - 1);
         EXPECT_GE(r.height(), barHeight - 2 * TStatusBar::PanelGap);
-        left += c.Widths[i];
+        left += c.Widths[i] + TStatusBar::PanelGap;
     }
 }
 

@@ -25,7 +25,8 @@ CONTROLS = {
 PREVIOUS, NEXT, CLOSE = "BitBtn1", "BitBtn2", "BitBtn3"
 ANSWERS = ("r1", "r2")
 QUESTIONS = 9
-STATUS_PANEL1_WIDTH = 355
+STATUS_PANEL1_WIDTH = 355  # border included
+STATUS_PANEL_GAP = 2
 BOX_TITLE = "提示"
 
 

@@ -1,7 +1,8 @@
 # The launch options -maximized and -iconic, and what a restore brings back.
 import unittest
 
-from quizwindow import CLIENT_SIZE, CLOSE, STATUS_PANEL1_WIDTH, QuizWindow, program_from_argv, step_caption
+from quizwindow import (CLIENT_SIZE, CLOSE, STATUS_PANEL1_WIDTH, STATUS_PANEL_GAP, QuizWindow, program_from_argv,
+                        step_caption)
 from xsession import XSession, wait_until
 
 SCREEN = (1024, 768)
@@ -23,14 +24,18 @@ def close(test, q):
 
 class ShowStateTest(unittest.TestCase):
     def check_status_bar_spans(self, shot):
-        """Both panels' sunken borders run along the bottom rows, the second to the right edge."""
+        """Both panels' sunken borders run along the bottom rows: the first exactly its width,
+        the second from after the gap to the right edge."""
         top, bottom, right = shot.height - 20, shot.height - 1, shot.width - 1
-        shadow, light = shot.pixel(0, top), shot.pixel(0, bottom)
-        self.assertNotEqual(shadow, light)
-        for left, end in ((0, STATUS_PANEL1_WIDTH - 4), (STATUS_PANEL1_WIDTH, right - 1)):
-            self.assertEqual({shot.pixel(x, top) for x in range(left, end + 1)}, {shadow}, f"top edge from {left}")
-        self.assertEqual({shot.pixel(x, bottom) for x in range(STATUS_PANEL1_WIDTH, right + 1)}, {light})
-        self.assertEqual({shot.pixel(right, y) for y in range(top, bottom + 1)}, {light}, "right edge")
+        shadow, light, face = shot.pixel(0, top), shot.pixel(0, bottom), shot.pixel(0, top - 1)
+        self.assertEqual(len({shadow, light, face}), 3)
+        panels = ((0, STATUS_PANEL1_WIDTH - 1), (STATUS_PANEL1_WIDTH + STATUS_PANEL_GAP, right))
+        for left, end in panels:
+            self.assertEqual({shot.pixel(x, top) for x in range(left, end)}, {shadow}, f"top edge from {left}")
+            self.assertEqual({shot.pixel(x, bottom) for x in range(left, end + 1)}, {light}, f"bottom from {left}")
+            self.assertEqual({shot.pixel(end, y) for y in range(top + 1, bottom + 1)}, {light}, f"right edge {end}")
+        gap = range(STATUS_PANEL1_WIDTH, STATUS_PANEL1_WIDTH + STATUS_PANEL_GAP)
+        self.assertEqual({shot.pixel(x, y) for x in gap for y in range(top, bottom + 1)}, {face}, "the gap")
 
     def test_maximized(self):
         with XSession(*SCREEN) as x:
