@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ranges>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "components/TextCodec.h"
@@ -17,12 +20,111 @@ namespace {
 
 TApplication theApplication;
 
+// X11 first, also on a Wayland desktop (through XWayland): there the program
+// centres its own window, keeps maximising off, starts minimised without taking
+// the focus and hands its icon to the window manager, none of which Wayland
+// lets a client do. The native Wayland platform is the fallback where no X
+// server answers. A platform that the user names in QT_QPA_PLATFORM wins.
+std::string PlatformChoice()
+{
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland && *wayland ? "xcb;wayland" : "xcb";
+}
+
 // While the toolkit starts, its messages are held back: when it cannot open a
 // display it would print several lines and abort with a core dump, and the
 // user should see one line and a plain failure instead.
+struct HeldMessage {
+    QtMsgType Type;
+    std::string Category;
+    std::string Text;
+};
+
 QtMessageHandler previousHandler = nullptr;
 bool starting = false;
-std::vector<std::pair<QtMsgType, std::string>> heldMessages;
+std::string platforms; // the list the toolkit tries, in order
+char platformOption[] = "-platform";
+std::vector<HeldMessage> heldMessages;
+
+bool Tries(std::string_view platform)
+{
+    for (std::size_t start = 0; start <= platforms.size();) {
+        std::size_t end = platforms.find(';', start);
+        if (end == std::string::npos)
+            end = platforms.size();
+        const std::string_view entry = std::string_view(platforms).substr(start, end - start);
+        if (entry.substr(0, entry.find(':')) == platform)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string FirstLine(const std::string& text)
+{
+    std::string line = text.substr(0, text.find('\n'));
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+// The display platforms of the choice above, and the Debian package of each plugin.
+struct DisplayPlatform {
+    const char* Plugin;
+    const char* Name;
+    const char* Variable;
+    const char* Package;
+};
+
+// clang-format off
+constexpr DisplayPlatform displayPlatforms[] = {
+    // plugin     name       variable            package
+    {"xcb",       "X11",     "DISPLAY",          "libqt6gui6"},
+    {"wayland",   "Wayland", "WAYLAND_DISPLAY",  "qt6-wayland"},
+};
+// clang-format on
+
+// Why one platform of the list failed: the toolkit reports each failed attempt
+// with a line of its plugin loader, after the platform's own complaints.
+std::string Complaint(const DisplayPlatform& platform)
+{
+    const std::string quoted = std::string("Qt platform plugin \"") + platform.Plugin + "\"";
+    std::string first;
+    for (const HeldMessage& held : heldMessages) {
+        if (held.Category != "qt.qpa.plugin") {
+            if (first.empty())
+                first = FirstLine(held.Text);
+            continue;
+        }
+        if (held.Text.find(quoted) == std::string::npos) {
+            first.clear();
+            continue;
+        }
+        if (held.Text.starts_with("Could not find"))
+            return std::string("its platform plugin is not installed (package ") + platform.Package + ")";
+        return first;
+    }
+    return {};
+}
+
+// What failed, per platform tried: "X11 (:0): could not connect...; Wayland (wayland-0): ...".
+std::string WhyNoDisplay(const QString& fatal)
+{
+    std::string why;
+    bool named = false;
+    for (const DisplayPlatform& platform : displayPlatforms) {
+        if (!Tries(platform.Plugin))
+            continue;
+        const char* display = std::getenv(platform.Variable);
+        named = named || (display && *display);
+        const std::string complaint = Complaint(platform);
+        why += (why.empty() ? "" : "; ") + std::string(platform.Name) + " ("
+            + (display && *display ? display : std::string(platform.Variable) + " not set") + ")"
+            + (complaint.empty() ? "" : ": " + complaint);
+    }
+    if (why.empty()) // another platform, named by the user: the toolkit's first complaint says it best
+        return FirstLine(heldMessages.empty() ? fatal.toStdString() : heldMessages.front().Text);
+    return named ? why : "neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
 
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
@@ -31,22 +133,11 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
         return;
     }
     if (type != QtFatalMsg) {
-        heldMessages.emplace_back(type, message.toStdString());
+        heldMessages.push_back({type, context.category ? context.category : "", message.toStdString()});
         return;
     }
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    if (!display || !*display)
-        display = std::getenv("DISPLAY");
-    std::string cause = "cannot open a display";
-    if (display && *display)
-        cause += std::string(" (") + display + ")";
-    else
-        cause += " (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-    // The toolkit's first complaint names the real cause; its fatal text is a page of advice.
-    std::string detail = heldMessages.empty() ? message.toStdString() : heldMessages.front().second;
-    detail = detail.substr(0, detail.find('\n'));
-    detail.erase(detail.find_last_not_of(' ') + 1);
-    std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, cause.c_str(), detail.c_str());
+    std::fprintf(
+        stderr, "%s: cannot open a display: %s\n", program_invocation_short_name, WhyNoDisplay(message).c_str());
     std::fflush(stderr);
     _exit(EXIT_FAILURE);
 }
@@ -88,12 +179,28 @@ void TApplication::Initialize(int argc, char** argv)
     argv_ = {argc > 0 ? argv[0] : const_cast<char*>("tavrune"), nullptr};
     argc_ = 1;
 
+    const QByteArray named = qgetenv("QT_QPA_PLATFORM");
+    platforms = named.isEmpty() ? PlatformChoice() : named.toStdString();
+    if (named.isEmpty()) {
+        argv_.insert(argv_.end() - 1, {platformOption, platforms.data()});
+        argc_ = 3;
+    }
+
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     starting = true;
     qt_ = std::make_unique<QApplication>(argc_, argv_.data());
     starting = false;
-    for (const auto& [type, text] : heldMessages)
-        previousHandler(type, QMessageLogContext(), QString::fromStdString(text));
+    // The complaints of the platforms tried before the one that worked are no news.
+    auto news = heldMessages.begin();
+    for (auto held = heldMessages.begin(); held != heldMessages.end(); ++held) {
+        if (held->Category == "qt.qpa.plugin" && held->Text.starts_with("Could not"))
+            news = held + 1;
+    }
+    for (const HeldMessage& held : std::ranges::subrange(news, heldMessages.end())) {
+        const QByteArray category = QByteArray::fromStdString(held.Category);
+        previousHandler(held.Type, QMessageLogContext(nullptr, 0, nullptr, category.constData()),
+            QString::fromStdString(held.Text));
+    }
     heldMessages.clear();
     qInstallMessageHandler(previousHandler);
 }

@@ -3,7 +3,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -138,8 +142,9 @@ struct ChildResult {
     std::string Errors;
 };
 
-// Runs the probe with the given environment changes, collecting its error output.
-ChildResult RunProbe(const std::vector<std::string>& unset, const std::vector<std::string>& set)
+// Runs a program with the given environment changes, collecting its error output.
+ChildResult RunProbe(
+    const std::string& probe, const std::vector<std::string>& unset, const std::vector<std::string>& set)
 {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
@@ -169,7 +174,7 @@ ChildResult RunProbe(const std::vector<std::string>& unset, const std::vector<st
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-    std::string path = DISPLAY_PROBE_PATH;
+    std::string path = probe;
     char* argv[] = {path.data(), nullptr};
     pid_t child = 0;
     const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, argv, envp.data());
@@ -197,30 +202,72 @@ ChildResult RunProbe(const std::vector<std::string>& unset, const std::vector<st
 struct NoDisplayCase {
     const char* Name;
     std::vector<std::string> Set;
+    bool WaylandPlugin; // false: the probe runs where the toolkit finds only its X11 plugin
+    std::vector<std::string> Says;
+    std::vector<std::string> Never;
 };
 
+// No server listens on display :193, and no compositor on the socket tavrune-none
+// of the empty private runtime folder.
 // clang-format off
 const NoDisplayCase noDisplayCases[] = {
-    // name             environment
-    {"NothingListens",  {"DISPLAY=:193"}},
-    {"NoDisplaySet",    {}},
+    // name                  environment                                        Wayland plugin
+    {"NothingListens",       {"DISPLAY=:193"},                                  true,
+     {"X11 (:193): could not connect"},                                         {"Wayland"}},
+    {"NoDisplaySet",         {},                                                true,
+     {"neither DISPLAY nor WAYLAND_DISPLAY is set"},                            {}},
+    {"NoCompositor",         {"WAYLAND_DISPLAY=tavrune-none"},                  true,
+     {"X11 (DISPLAY not set)", "Wayland (tavrune-none): Failed to create wl_display"}, {"qt6-wayland"}},
+    {"NeitherAnswers",       {"DISPLAY=:193", "WAYLAND_DISPLAY=tavrune-none"},  true,
+     {"X11 (:193): could not connect", "; Wayland (tavrune-none): "},           {"qt6-wayland"}},
+    {"WaylandPluginMissing", {"WAYLAND_DISPLAY=tavrune-none"},                  false,
+     {"Wayland (tavrune-none): its platform plugin is not installed (package qt6-wayland)"}, {}},
+    {"WaylandNamedMissing",  {"QT_QPA_PLATFORM=wayland", "DISPLAY=:193", "WAYLAND_DISPLAY=tavrune-none"}, false,
+     {"Wayland (tavrune-none): its platform plugin is not installed (package qt6-wayland)"}, {"X11"}},
 };
 // clang-format on
 
 class TApplicationNoDisplay : public testing::TestWithParam<NoDisplayCase> { };
 
-TEST_P(TApplicationNoDisplay, FailsWithOneLineNamingTheDisplay)
+// A copy of the probe with a qt.conf that shows the toolkit a plugin folder holding only the X11 platform.
+std::string ProbeWithoutWayland(const QTemporaryDir& folder)
 {
+    const QString plugins = folder.filePath("plugins");
+    const QString installed = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqxcb.so";
+    const QString copy = folder.filePath("display_probe");
+    QFile settings(folder.filePath("qt.conf"));
+    const bool made = QDir().mkpath(plugins + "/platforms") && QFile::link(installed, plugins + "/platforms/libqxcb.so")
+        && QFile::copy(DISPLAY_PROBE_PATH, copy) && settings.open(QIODevice::WriteOnly)
+        && settings.write("[Paths]\nPlugins = plugins\n") > 0;
+    EXPECT_TRUE(made) << "cannot set up " << folder.path().toStdString();
+    return copy.toStdString();
+}
+
+TEST_P(TApplicationNoDisplay, FailsWithOneLineNamingWhatIsMissing)
+{
+    const NoDisplayCase& c = GetParam();
     ASSERT_NE(access("/tmp/.X11-unix/X193", F_OK), 0) << "something listens on display :193";
-    const ChildResult result
-        = RunProbe({"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY", "XDG_SESSION_TYPE"}, GetParam().Set);
+    QTemporaryDir runtime;
+    QTemporaryDir probeFolder;
+    ASSERT_TRUE(runtime.isValid() && probeFolder.isValid());
+    std::vector<std::string> set = c.Set;
+    set.push_back("XDG_RUNTIME_DIR=" + runtime.path().toStdString());
+    const std::string probe = c.WaylandPlugin ? std::string(DISPLAY_PROBE_PATH) : ProbeWithoutWayland(probeFolder);
+    const ChildResult result = RunProbe(probe,
+        {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR", "QT_PLUGIN_PATH",
+            "QT_QPA_PLATFORM_PLUGIN_PATH"},
+        set);
     ASSERT_TRUE(WIFEXITED(result.Status))
         << "ended by signal " << (WIFSIGNALED(result.Status) ? WTERMSIG(result.Status) : 0)
         << "; it wrote: " << result.Errors;
     EXPECT_NE(WEXITSTATUS(result.Status), 0);
     ASSERT_FALSE(result.Errors.empty());
     EXPECT_EQ(result.Errors.find('\n'), result.Errors.size() - 1) << "not exactly one line: " << result.Errors;
-    EXPECT_NE(result.Errors.find("display"), std::string::npos) << result.Errors;
+    EXPECT_NE(result.Errors.find("cannot open a display"), std::string::npos) << result.Errors;
+    for (const std::string& part : c.Says)
+        EXPECT_NE(result.Errors.find(part), std::string::npos) << "lacks \"" << part << "\": " << result.Errors;
+    for (const std::string& part : c.Never)
+        EXPECT_EQ(result.Errors.find(part), std::string::npos) << "has \"" << part << "\": " << result.Errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, TApplicationNoDisplay, testing::ValuesIn(noDisplayCases), CaseName());
