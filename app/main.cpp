@@ -1,4 +1,5 @@
 // Tavrune's entry point.
+#include "app/FirstFrameMark.h"
 #include "app/Unit1.h"
 #include "components/TApplication.h"
 
@@ -9,5 +10,6 @@ int main(int argc, char* argv[])
     Application->SetDesktopFileName(QStringLiteral("org.example.Tavrune"));
     Application->SetIcon(QStringLiteral(":/assets/tavrune.ico"));
     Application->CreateForm(Form1);
+    FirstFrameMark::InstallOn(Form1);
     return Application->Run();
 }

@@ -4,46 +4,12 @@
 #include <QLabel>
 #include <QWidget>
 
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-
-namespace {
-
-// Marks the first complete frame the same way Tavrune's form does, so both sides are timed alike.
-class BareWindow : public QWidget {
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QWidget::paintEvent(event);
-        if (painted_)
-            return;
-        painted_ = true;
-        if (std::getenv("TAVRUNE_BENCH_MARK")) {
-            // Queued, so it runs once the children are painted and the frame is flushed.
-            QMetaObject::invokeMethod(
-                this,
-                [] {
-                    timespec now{};
-                    clock_gettime(CLOCK_MONOTONIC, &now);
-                    std::fprintf(
-                        stderr, "first-paint %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-                    std::fflush(stderr);
-                },
-                Qt::QueuedConnection);
-        }
-    }
-
-private:
-    bool painted_ = false;
-};
-
-} // namespace
+#include "app/FirstFrameMark.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    BareWindow window;
+    QWidget window;
     window.setFixedSize(497, 273);
     QFont font;
     font.setFamilies({QStringLiteral("AR PL UMing CN")});
@@ -52,6 +18,7 @@ int main(int argc, char* argv[])
     window.setFont(font);
     QLabel label(QStringLiteral("请尽可能诚实地回答每一个问题"), &window);
     label.move(159, 32);
+    FirstFrameMark::InstallOn(&window);
     window.show();
     return QApplication::exec();
 }

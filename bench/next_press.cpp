@@ -1,5 +1,8 @@
-// Times, in process, building and first rendering the main window and one 下一步 or 上一步 press
-// with its repaint; with --bare, the same for a window holding one label, the toolkit's floor.
+// Times, in process, building and first rendering a window and one 下一步 or 上一步 press with the
+// repaint it asks for: Tavrune's main window, with --stock the same window of stock widgets, with
+// --bare a window holding one label, the toolkit's floor. Under callgrind, --toggle-collect=*NextPress*
+// counts the instructions of the measured 下一步 presses alone.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
@@ -9,17 +12,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/Unit1.h"
+#include "bench/StockWindow.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Round trips through the quiz after one untimed one, which fills the toolkit's caches.
-constexpr int roundTrips = 100;
 constexpr int questions = 9;
 
 long long NsSince(Clock::time_point start)
@@ -36,78 +41,40 @@ void ShowAndWait(QWidget& window)
     QCoreApplication::processEvents();
 }
 
-void Report(long long build, long long firstRender, long long nextTotal, long long previousTotal, int presses)
+// The click, then whatever it left in the event queue: the repaint of what it changed, and only that.
+void PressAndSettle(const std::function<void()>& press)
 {
-    std::printf("build-ns %lld\nfirst-render-ns %lld\nnext-press-ns %lld\nprevious-press-ns %lld\npresses %d\n", build,
-        firstRender, nextTotal / presses, previousTotal / presses, presses);
+    press();
+    QCoreApplication::processEvents();
 }
 
-// A press is the click, the repaint it asks for and whatever it left in the event queue.
-template<class Press> long long TimePress(QWidget& window, Press press)
+[[gnu::noinline]] long long NextPress(const std::function<void()>& press)
 {
     const auto start = Clock::now();
-    press();
-    window.repaint();
-    QCoreApplication::processEvents();
+    PressAndSettle(press);
     return NsSince(start);
 }
 
-int RunTavrune()
+[[gnu::noinline]] long long PreviousPress(const std::function<void()>& press)
 {
-    auto start = Clock::now();
-    auto f = std::make_unique<TForm1>();
-    f->Create();
-    const long long build = NsSince(start);
-    start = Clock::now();
-    const QPixmap firstFrame = f->grab();
-    const long long firstRender = NsSince(start);
-    ShowAndWait(*f);
-
-    long long nextTotal = 0;
-    long long previousTotal = 0;
-    for (int trip = 0; trip <= roundTrips; ++trip) {
-        long long next = 0;
-        long long previous = 0;
-        for (int q = 0; q < questions; ++q) {
-            // Alternate the answers so that every verdict is drawn in turn.
-            ((trip + q) % 2 == 0 ? f->r1 : f->r2)->SetChecked(true);
-            next += TimePress(*f, [&] { f->BitBtn2->click(); });
-        }
-        // A press that met no answer would have stopped short of the conclusion.
-        if (f->r1->isVisible() || f->BitBtn2->isEnabled()) {
-            std::fputs("next_press: the presses did not reach the conclusion\n", stderr);
-            return 1;
-        }
-        for (int q = 0; q < questions; ++q)
-            previous += TimePress(*f, [&] { f->BitBtn1->click(); });
-        if (f->BitBtn1->isEnabled() || !f->r1->isVisible()) {
-            std::fputs("next_press: the presses did not return to question 1\n", stderr);
-            return 1;
-        }
-        if (trip > 0) {
-            nextTotal += next;
-            previousTotal += previous;
-        }
-    }
-    Report(build, firstRender, nextTotal, previousTotal, roundTrips * questions);
-    return firstFrame.isNull() ? 1 : 0;
+    const auto start = Clock::now();
+    PressAndSettle(press);
+    return NsSince(start);
 }
 
-int RunBare()
+// What a run measures of one window: how to build it, and how to walk the quiz once forward and back.
+struct Subject {
+    std::function<QWidget*()> build;
+    std::function<void(int question, bool measured, long long& total)> next;
+    std::function<void(bool measured, long long& total)> previous;
+    std::function<bool()> atConclusion;
+    std::function<bool()> atStart;
+};
+
+int Run(const Subject& subject, int roundTrips)
 {
-    // Two lines of the quiz's length, swapped on every press.
-    const QString lines[]
-        = {QStringLiteral("你是否经常主动给朋友打电话？"), QStringLiteral("当朋友遇到困难时，你会主动帮忙吗？")};
     auto start = Clock::now();
-    auto window = std::make_unique<QWidget>();
-    window->setFixedSize(497, 273);
-    QFont font;
-    font.setFamilies({QStringLiteral("AR PL UMing CN")});
-    font.setPixelSize(12);
-    font.setStyleStrategy(QFont::NoAntialias);
-    window->setFont(font);
-    auto* label = new QLabel(lines[0], window.get());
-    label->setGeometry(168, 72, 306, 57);
+    std::unique_ptr<QWidget> window(subject.build());
     const long long build = NsSince(start);
     start = Clock::now();
     const QPixmap firstFrame = window->grab();
@@ -116,27 +83,134 @@ int RunBare()
 
     long long nextTotal = 0;
     long long previousTotal = 0;
+    // One untimed round trip first fills the toolkit's caches.
     for (int trip = 0; trip <= roundTrips; ++trip) {
-        long long next = 0;
-        long long previous = 0;
-        for (int q = 0; q < 2 * questions; ++q) {
-            const long long ns = TimePress(*window, [&] { label->setText(lines[(q + 1) % 2]); });
-            (q < questions ? next : previous) += ns;
+        const bool measured = trip > 0;
+        for (int q = 0; q < questions; ++q)
+            subject.next(trip + q, measured, nextTotal);
+        // A press that met no answer would have stopped short of the conclusion.
+        if (!subject.atConclusion()) {
+            std::fputs("next_press: the presses did not reach the conclusion\n", stderr);
+            return 1;
         }
-        if (trip > 0) {
-            nextTotal += next;
-            previousTotal += previous;
+        for (int q = 0; q < questions; ++q)
+            subject.previous(measured, previousTotal);
+        if (!subject.atStart()) {
+            std::fputs("next_press: the presses did not return to question 1\n", stderr);
+            return 1;
         }
     }
-    Report(build, firstRender, nextTotal, previousTotal, roundTrips * questions);
+    const int presses = roundTrips * questions;
+    std::printf("build-ns %lld\nfirst-render-ns %lld\nnext-press-ns %lld\nprevious-press-ns %lld\npresses %d\n", build,
+        firstRender, nextTotal / presses, previousTotal / presses, presses);
     return firstFrame.isNull() ? 1 : 0;
+}
+
+void Press(bool measured, long long& total, long long (*timed)(const std::function<void()>&),
+    const std::function<void()>& press)
+{
+    if (measured)
+        total += timed(press);
+    else
+        PressAndSettle(press);
+}
+
+// The controls a quiz walk presses, in either quiz window.
+struct QuizControls {
+    QAbstractButton* first;
+    QAbstractButton* second;
+    QAbstractButton* previous;
+    QAbstractButton* next;
+};
+
+Subject QuizWindow(std::function<std::pair<QWidget*, QuizControls>()> build)
+{
+    auto c = std::make_shared<QuizControls>();
+    return {
+        .build =
+            [build, c] {
+                auto [window, controls] = build();
+                *c = controls;
+                return window;
+            },
+        .next =
+            [c](int question, bool measured, long long& total) {
+                // Alternate the answers so that every verdict is drawn in turn.
+                (question % 2 == 0 ? c->first : c->second)->setChecked(true);
+                Press(measured, total, NextPress, [c] { c->next->click(); });
+            },
+        .previous = [c](bool measured,
+                        long long& total) { Press(measured, total, PreviousPress, [c] { c->previous->click(); }); },
+        .atConclusion = [c] { return !c->first->isVisible() && !c->next->isEnabled(); },
+        .atStart = [c] { return !c->previous->isEnabled() && c->first->isVisible(); },
+    };
+}
+
+Subject Tavrune()
+{
+    return QuizWindow([] {
+        auto* f = new TForm1;
+        f->Create();
+        return std::pair<QWidget*, QuizControls>(f, {f->r1, f->r2, f->BitBtn1, f->BitBtn2});
+    });
+}
+
+Subject Stock()
+{
+    return QuizWindow([] {
+        auto* w = new StockWindow;
+        return std::pair<QWidget*, QuizControls>(w, {w->first, w->second, w->previous, w->next});
+    });
+}
+
+Subject Bare()
+{
+    // Two lines of the quiz's length, swapped on every press.
+    static const QString lines[]
+        = {QStringLiteral("你是否经常主动给朋友打电话？"), QStringLiteral("当朋友遇到困难时，你会主动帮忙吗？")};
+    auto label = std::make_shared<QLabel*>(nullptr);
+    return {
+        .build =
+            [label] {
+                auto* window = new QWidget;
+                window->setFixedSize(497, 273);
+                QFont font;
+                font.setFamilies({QStringLiteral("AR PL UMing CN")});
+                font.setPixelSize(12);
+                font.setStyleStrategy(QFont::NoAntialias);
+                window->setFont(font);
+                *label = new QLabel(lines[0], window);
+                (*label)->setGeometry(168, 72, 306, 57);
+                return window;
+            },
+        .next =
+            [label](int question, bool measured, long long& total) {
+                Press(measured, total, NextPress, [l = *label, question] { l->setText(lines[(question + 1) % 2]); });
+            },
+        .previous =
+            [label](bool measured, long long& total) {
+                Press(
+                    measured, total, PreviousPress, [l = *label] { l->setText(lines[l->text() == lines[0] ? 1 : 0]); });
+            },
+        .atConclusion = [] { return true; },
+        .atStart = [] { return true; },
+    };
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
+    Subject (*subject)() = Tavrune;
+    int roundTrips = 100;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--bare") == 0)
+            subject = Bare;
+        else if (std::strcmp(argv[i], "--stock") == 0)
+            subject = Stock;
+        else if (std::strcmp(argv[i], "--round-trips") == 0 && i + 1 < argc)
+            roundTrips = std::max(1, std::atoi(argv[++i]));
+    }
     QApplication app(argc, argv);
-    return bare ? RunBare() : RunTavrune();
+    return Run(subject(), roundTrips);
 }

@@ -11,9 +11,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <vector>
 
 #include "components/TApplication.h"
@@ -232,19 +229,6 @@ void TForm::paintEvent(QPaintEvent* event)
             [this] {
                 if (pos() == placedAt_)
                     CentreOnScreen();
-            },
-            Qt::QueuedConnection);
-    }
-    if (std::getenv("TAVRUNE_BENCH_MARK")) {
-        // Queued, so it runs once the controls are painted and the frame is flushed.
-        QMetaObject::invokeMethod(
-            this,
-            [] {
-                timespec now{};
-                clock_gettime(CLOCK_MONOTONIC, &now);
-                std::fprintf(
-                    stderr, "first-paint %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-                std::fflush(stderr);
             },
             Qt::QueuedConnection);
     }

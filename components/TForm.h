@@ -54,7 +54,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // With TAVRUNE_BENCH_MARK set, prints "first-paint <CLOCK_MONOTONIC ns>" once the first frame is out.
+    // Once framed by the window manager, centres the frame (not the client area) again.
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
