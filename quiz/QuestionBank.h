@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-// One question; all texts are GB2312 bytes, the scores decimal text ("0" or "1").
+// One question; all texts are GB2312 bytes. The scores stay decimal text ("0" or "1") on
+// purpose: the bank holds texts only, and a score becomes a number at the moment its answer is
+// committed or taken back (ScoreValue), not before.
 struct TQuestion {
     std::string Text;
     std::string FirstAnswer;
@@ -17,6 +19,8 @@ struct TQuestion {
     bool operator==(const TQuestion&) const = default;
 };
 
+// Filled by LoadQuestionBank rather than built in place, on purpose: starting the quiz is what
+// loads its bank, and loading again gives the same records. The texts are a constant table.
 class QuestionBank {
 public:
     static constexpr std::uint8_t FirstNumber = 1;

@@ -12,11 +12,20 @@ constexpr const char* ConclusionHeading = "结论：";
 constexpr const char* StepCaptionPrefix = "测试你的交友能力:第";
 constexpr const char* StepCaptionSuffix = "步";
 
-constexpr const char* EasyVerdict = "你很容易交友，任何时候都没有问题，你喜欢与人相处，亦肯让人知道。";
-constexpr const char* AverageVerdict = "你交朋友及保持朋友的能力普普通通。";
-constexpr const char* ShyVerdict
-    = "你是太畏羞太内向了，你太怕别人不接受你，这可能是你有时觉得太寂寞，太少朋友的真正理由。"
-      "你应该开放一些，外向一些。";
+struct TVerdictBand {
+    std::uint8_t LowestScore;
+    const char* Text;
+};
+
+// From the highest band down: the first whose lowest score the total reaches.
+// clang-format off
+constexpr TVerdictBand VerdictBands[] = {
+    {7, "你很容易交友，任何时候都没有问题，你喜欢与人相处，亦肯让人知道。"},
+    {4, "你交朋友及保持朋友的能力普普通通。"},
+    {0, "你是太畏羞太内向了，你太怕别人不接受你，这可能是你有时觉得太寂寞，太少朋友的真正理由。"
+        "你应该开放一些，外向一些。"},
+};
+// clang-format on
 
 std::size_t AnswerIndex(std::uint8_t question)
 {
@@ -32,11 +41,11 @@ std::string StepCaption(std::uint8_t position)
 
 std::string VerdictFor(std::uint8_t score)
 {
-    if (score >= 7)
-        return EasyVerdict;
-    if (score >= 4)
-        return AverageVerdict;
-    return ShyVerdict;
+    for (const TVerdictBand& band : VerdictBands) {
+        if (score >= band.LowestScore)
+            return band.Text;
+    }
+    return {}; // unreachable: the last band starts at 0
 }
 
 void TQuiz::Start()
@@ -44,13 +53,7 @@ void TQuiz::Start()
     Bank.LoadQuestionBank();
     CurrentPosition = 1;
     RunningScore = 0;
-    CurrentScreen.Caption = StepCaption(CurrentPosition);
-    CurrentScreen.Heading = QuestionHeading;
-    ShowQuestion();
-    CurrentScreen.AnswersVisible = true;
-    CurrentScreen.Selected = TAnswerChoice::None;
-    CurrentScreen.PreviousEnabled = false;
-    CurrentScreen.NextEnabled = true;
+    ShowQuestion(TAnswerChoice::None);
 }
 
 TNextOutcome TQuiz::Next(TAnswerChoice selected)
@@ -61,10 +64,8 @@ TNextOutcome TQuiz::Next(TAnswerChoice selected)
     if (selected == TAnswerChoice::None)
         return TNextOutcome::NeedAnswer;
 
-    const TQuestion& question = Bank.Question(CurrentPosition);
     const TAnswerChoice committed = selected == TAnswerChoice::First ? TAnswerChoice::First : TAnswerChoice::Second;
-    const std::string& points = committed == TAnswerChoice::First ? question.FirstScore : question.SecondScore;
-    RunningScore = static_cast<std::uint8_t>(RunningScore + ScoreValue(points));
+    RunningScore = static_cast<std::uint8_t>(RunningScore + PointsOf(committed));
     Answers[AnswerIndex(CurrentPosition)] = committed;
     CurrentPosition = static_cast<std::uint8_t>(CurrentPosition + 1);
 
@@ -78,11 +79,8 @@ TNextOutcome TQuiz::Next(TAnswerChoice selected)
         return TNextOutcome::Concluded;
     }
 
-    CurrentScreen.PreviousEnabled = true;
-    CurrentScreen.Caption = StepCaption(CurrentPosition);
-    ShowQuestion();
     // A question reached going forward always starts unanswered, even if it was answered before.
-    CurrentScreen.Selected = TAnswerChoice::None;
+    ShowQuestion(TAnswerChoice::None);
     return TNextOutcome::Advanced;
 }
 
@@ -91,26 +89,31 @@ void TQuiz::Previous()
     if (!CurrentScreen.PreviousEnabled)
         return;
 
-    CurrentScreen.AnswersVisible = true;
-    CurrentScreen.Heading = QuestionHeading;
     CurrentPosition = static_cast<std::uint8_t>(CurrentPosition - 1);
-    CurrentScreen.Caption = StepCaption(CurrentPosition);
-    CurrentScreen.NextEnabled = true;
-    if (CurrentPosition == QuestionBank::FirstNumber)
-        CurrentScreen.PreviousEnabled = false;
-    ShowQuestion();
-
-    const TQuestion& question = Bank.Question(CurrentPosition);
-    const bool first = Answers[AnswerIndex(CurrentPosition)] == TAnswerChoice::First;
-    CurrentScreen.Selected = first ? TAnswerChoice::First : TAnswerChoice::Second;
-    const std::string& points = first ? question.FirstScore : question.SecondScore;
-    RunningScore = static_cast<std::uint8_t>(RunningScore - ScoreValue(points));
+    // Any earlier answer other than the first shows as the second, as it was committed.
+    const TAnswerChoice earlier = Answers[AnswerIndex(CurrentPosition)] == TAnswerChoice::First
+        ? TAnswerChoice::First
+        : TAnswerChoice::Second;
+    ShowQuestion(earlier);
+    RunningScore = static_cast<std::uint8_t>(RunningScore - PointsOf(earlier));
 }
 
-void TQuiz::ShowQuestion()
+std::uint8_t TQuiz::PointsOf(TAnswerChoice answer) const
 {
     const TQuestion& question = Bank.Question(CurrentPosition);
+    return ScoreValue(answer == TAnswerChoice::First ? question.FirstScore : question.SecondScore);
+}
+
+void TQuiz::ShowQuestion(TAnswerChoice selected)
+{
+    const TQuestion& question = Bank.Question(CurrentPosition);
+    CurrentScreen.Caption = StepCaption(CurrentPosition);
+    CurrentScreen.Heading = QuestionHeading;
     CurrentScreen.Body = question.Text;
     CurrentScreen.FirstAnswerText = question.FirstAnswer;
     CurrentScreen.SecondAnswerText = question.SecondAnswer;
+    CurrentScreen.AnswersVisible = true;
+    CurrentScreen.Selected = selected;
+    CurrentScreen.PreviousEnabled = CurrentPosition > QuestionBank::FirstNumber;
+    CurrentScreen.NextEnabled = true;
 }

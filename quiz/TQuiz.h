@@ -10,6 +10,11 @@
 
 enum class TNextOutcome { NeedAnswer, Advanced, Concluded };
 
+// Owns every rule of the quiz: stepping forward and back, counting and un-counting points, the
+// verdict at the end, and the screen that results. After each operation Screen() says exactly
+// what the window shows. It leaves to the window everything about display: turning the GB2312
+// texts into characters, the controls, the missing-answer box, and never calling Next or
+// Previous while the screen has that button disabled.
 class TQuiz {
 public:
     static constexpr std::uint8_t ConclusionPosition = 10;
@@ -34,7 +39,10 @@ public:
     std::uint8_t Score() const { return RunningScore; }
 
 private:
-    void ShowQuestion();
+    // The points of an answer to the question shown, converted from its score text now.
+    std::uint8_t PointsOf(TAnswerChoice answer) const;
+    // Puts the question at CurrentPosition on the screen with `selected` checked.
+    void ShowQuestion(TAnswerChoice selected);
 
     QuestionBank Bank;
     std::uint8_t CurrentPosition = 1;
