@@ -8,55 +8,32 @@
 #include <QTest>
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "app/tests/ExpectedTexts.h"
+#include "app/tests/ExpectedWindow.h"
 #include "app/tests/MainWindowTest.h"
 #include "components/TControl.h"
 #include "components/TForm.h"
 
 namespace {
 
-using Control = QWidget* (*)(const TForm1&);
-
-constexpr int FollowsText = -1;
-constexpr int NoTabOrder = -1;
-
-struct DeclaredControl {
-    std::string_view Name;
-    Control Get;
-    Control Parent; // nullptr: the window itself
-    std::string_view Kind;
-    int Left;
-    int Top;
-    int Width; // FollowsText: the width of the text in the control's font
-    int Height;
-    int TabOrder;
-    bool Enabled;
-    std::string_view Text;
-};
-
-#define CONTROL(name) [](const TForm1& f) -> QWidget* { return f.name; }
-
-// clang-format off
-constexpr DeclaredControl DeclaredControls[] = {
-    // name         control               parent            kind            left  top  width        height tab          enabled text
-    {"Label3",     CONTROL(Label3),     nullptr,          "TLabel",       160,   8, FollowsText,  12, NoTabOrder, true,  CreditLine},
-    {"Label2",     CONTROL(Label2),     nullptr,          "TLabel",       159,  32, FollowsText,  12, NoTabOrder, true,  QuestionHeading},
-    {"Panel1",     CONTROL(Panel1),     nullptr,          "TPanel",       152,  56, 337,         145, 0,          true,  ""},
-    {"Label1",     CONTROL(Label1),     CONTROL(Panel1),  "TLabel",        16,  16, 306,          57, NoTabOrder, true,  ExpectedQuestions[0].Text},
-    {"r1",         CONTROL(r1),         CONTROL(Panel1),  "TRadioButton",  48,  88, 250,          17, 0,          true,  ExpectedQuestions[0].FirstAnswer},
-    {"r2",         CONTROL(r2),         CONTROL(Panel1),  "TRadioButton",  48, 112, 250,          17, 1,          true,  ExpectedQuestions[0].SecondAnswer},
-    {"BitBtn1",    CONTROL(BitBtn1),    nullptr,          "TBitBtn",      216, 216,  75,          25, 1,          false, "上一步"},
-    {"BitBtn2",    CONTROL(BitBtn2),    nullptr,          "TBitBtn",      304, 216,  75,          25, 2,          true,  "下一步"},
-    {"BitBtn3",    CONTROL(BitBtn3),    nullptr,          "TBitBtn",      400, 216,  75,          25, 3,          true,  "关闭"},
-    {"Panel2",     CONTROL(Panel2),     nullptr,          "TPanel",         8,  10, 126,         236, 4,          true,  ""},
-    {"Image1",     CONTROL(Image1),     CONTROL(Panel2),  "TImage",         2,   1, 123,         234, NoTabOrder, true,  ""},
-    {"StatusBar1", CONTROL(StatusBar1), nullptr,          "TStatusBar",     0, 251, 497,          22, NoTabOrder, true,  ""},
-};
-// clang-format on
-
-#undef CONTROL
+// The form's controls by the names the layout oracle gives them.
+QWidget* ControlNamed(const TForm1& form, std::string_view name)
+{
+    // clang-format off
+    const std::pair<std::string_view, QWidget*> controls[] = {
+        {"Label3", form.Label3}, {"Label2", form.Label2}, {"Panel1", form.Panel1}, {"Label1", form.Label1},
+        {"r1", form.r1}, {"r2", form.r2}, {"BitBtn1", form.BitBtn1}, {"BitBtn2", form.BitBtn2},
+        {"BitBtn3", form.BitBtn3}, {"Panel2", form.Panel2}, {"Image1", form.Image1}, {"StatusBar1", form.StatusBar1},
+    };
+    // clang-format on
+    for (const auto& [controlName, control] : controls) {
+        if (controlName == name)
+            return control;
+    }
+    return nullptr;
+}
 
 QString TextOf(const QWidget* control)
 {
@@ -75,11 +52,11 @@ protected:
 
 TEST_F(LayoutTest, EveryControlIsWhereItIsDeclared)
 {
-    for (const DeclaredControl& row : DeclaredControls) {
+    for (const TExpectedControl& row : ExpectedControls) {
         SCOPED_TRACE(std::string(row.Name));
-        const QWidget* control = row.Get(*form);
+        const QWidget* control = ControlNamed(*form, row.Name);
         ASSERT_NE(control, nullptr);
-        const QWidget* parent = row.Parent ? row.Parent(*form) : form.get();
+        const QWidget* parent = row.Parent.empty() ? form.get() : ControlNamed(*form, row.Parent);
         EXPECT_EQ(control->parentWidget(), parent);
         EXPECT_STREQ(control->metaObject()->className(), std::string(row.Kind).c_str());
         const QString text = TextOf(control);
@@ -95,7 +72,7 @@ TEST_F(LayoutTest, EveryControlIsWhereItIsDeclared)
 
 TEST_F(LayoutTest, WindowIsFixedInSizeAndCannotBeMaximised)
 {
-    const QSize client(Scaled(497), Scaled(273));
+    const QSize client(Scaled(ClientWidth), Scaled(ClientHeight));
     EXPECT_EQ(form->size(), client);
     EXPECT_EQ(form->minimumSize(), client);
     EXPECT_EQ(form->maximumSize(), client);
@@ -112,10 +89,12 @@ TEST_F(LayoutTest, WindowIsFixedInSizeAndCannotBeMaximised)
 
 TEST_F(LayoutTest, ControlsUseTheWindowFontExceptTheStatusBar)
 {
-    for (const DeclaredControl& row : DeclaredControls) {
+    for (const TExpectedControl& row : ExpectedControls) {
         SCOPED_TRACE(std::string(row.Name));
-        const QFont font = row.Get(*form)->font();
-        const QFont expected = row.Get(*form) == form->StatusBar1 ? QApplication::font("QStatusBar") : form->font();
+        const QWidget* control = ControlNamed(*form, row.Name);
+        ASSERT_NE(control, nullptr);
+        const QFont font = control->font();
+        const QFont expected = control == form->StatusBar1 ? QApplication::font("QStatusBar") : form->font();
         // Compared as resolved: the desktop may name an alias such as "Sans Serif".
         EXPECT_EQ(QFontInfo(font).family(), QFontInfo(expected).family());
         EXPECT_EQ(font.pointSizeF(), expected.pointSizeF());
@@ -138,31 +117,16 @@ TEST_F(LayoutTest, TabChainFollowsTheDeclaredOrder)
     EXPECT_EQ(chain, expected);
 }
 
-struct DeclaredPanel {
-    std::size_t Index;
-    int Left;
-    int Right; // exclusive; FollowsText here means the bar's right edge
-    std::string_view Text;
-    bool WholeText; // else Text is only how it starts
-};
-
-// clang-format off
-constexpr DeclaredPanel DeclaredPanels[] = {
-    // index left right        text             whole
-    {0,      0,   355,         WelcomePanel,    true},
-    {1,    357,   FollowsText, MailPanelPrefix, false},
-};
-// clang-format on
-
 TEST_F(LayoutTest, StatusBarHasTwoSunkenPanelsAlongTheBottom)
 {
     const TStatusBar* bar = form->StatusBar1;
     EXPECT_EQ(bar->geometry(), QRect(0, form->height() - bar->height(), form->width(), bar->height()));
     EXPECT_FALSE(bar->isSizeGripEnabled());
-    ASSERT_EQ(bar->Panels().size(), std::size(DeclaredPanels));
-    for (const DeclaredPanel& row : DeclaredPanels) {
-        SCOPED_TRACE(row.Index);
-        const QLabel* panel = bar->PanelLabel(row.Index);
+    ASSERT_EQ(bar->Panels().size(), ExpectedPanels.size());
+    for (std::size_t index = 0; index < ExpectedPanels.size(); ++index) {
+        SCOPED_TRACE(index);
+        const TExpectedPanel& row = ExpectedPanels[index];
+        const QLabel* panel = bar->PanelLabel(index);
         // Each panel's own box, its border included; the gap between panels belongs to neither.
         const int right = row.Right == FollowsText ? bar->width() : row.Right;
         EXPECT_EQ(panel->x(), row.Left);
@@ -180,7 +144,7 @@ TEST_F(LayoutTest, StatusBarHasTwoSunkenPanelsAlongTheBottom)
 
 TEST_F(LayoutTest, PictureHasItsDeclaredSizeAndDepth)
 {
-    EXPECT_EQ(form->Image1->Picture().size(), QSize(122, 233));
+    EXPECT_EQ(form->Image1->Picture().size(), QSize(PictureWidth, PictureHeight));
     EXPECT_GE(form->Image1->Picture().depth(), 24);
 }
 

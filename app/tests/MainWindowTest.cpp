@@ -5,7 +5,7 @@
 #include <QFontMetrics>
 #include <QTest>
 
-#include "app/tests/ExpectedTexts.h"
+#include "app/tests/ExpectedWindow.h"
 #include "components/TForm.h"
 
 void MainWindowTest::SetUp()

@@ -3,7 +3,8 @@
 
 #include <stdexcept>
 
-#include "app/tests/ExpectedTexts.h"
+#include "app/tests/ExpectedWindow.h"
+#include "quiz/tests/ExpectedScreens.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ ShownScreen QuizModel::Expected() const
     const TExpectedQuestion& q = ExpectedQuestions.at(question - 1U);
     return {
         .Caption = StepCaption(question),
-        .Heading = Utf8(concluded ? ConclusionHeading : QuestionHeading),
+        .Heading = Utf8(concluded ? ConclusionHeadingText : QuestionHeadingText),
         .Body = concluded ? Verdict(Score()) : Utf8(q.Text),
         .FirstAnswer = Utf8(q.FirstAnswer),
         .SecondAnswer = Utf8(q.SecondAnswer),

@@ -1,12 +1,11 @@
-// Test expectations in UTF-8, kept apart from the engine's own tables and code.
+// The tests' oracle: what the quiz must say, in UTF-8, written down apart from the engine's own
+// tables and code. Every test takes its texts and points from here (the end-to-end tests through
+// the data file that tests/oracle writes), so this header uses the standard library alone.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
-
-#include "quiz/TQuizScreen.h"
 
 struct TExpectedQuestion {
     std::string_view Text;
@@ -39,18 +38,24 @@ inline constexpr std::string_view ShyVerdictText
     = "你是太畏羞太内向了，你太怕别人不接受你，这可能是你有时觉得太寂寞，太少朋友的真正理由。"
       "你应该开放一些，外向一些。";
 
+inline constexpr std::string_view StepCaptionPrefix = "测试你的交友能力:第";
+inline constexpr std::string_view StepCaptionSuffix = "步";
+
+struct TExpectedVerdict {
+    std::uint8_t LowestScore;
+    std::uint8_t HighestScore;
+    std::string_view Text;
+};
+
+// clang-format off
+inline constexpr std::array<TExpectedVerdict, 3> ExpectedVerdicts{{
+    {7, 9, EasyVerdictText},
+    {4, 6, AverageVerdictText},
+    {0, 3, ShyVerdictText},
+}};
+// clang-format on
+
 // An answer pattern has bit k - 1 set when question k takes the second answer.
 inline constexpr unsigned AllFirstPattern = 0;
 inline constexpr unsigned AllSecondPattern = 0x1FF;
 inline constexpr unsigned PatternCount = 512;
-
-const TExpectedQuestion& ExpectedQuestion(std::uint8_t question);
-TAnswerChoice ChoiceIn(unsigned pattern, std::uint8_t question);
-TAnswerChoice OtherChoice(TAnswerChoice choice);
-std::uint8_t ExpectedPoints(std::uint8_t question, TAnswerChoice choice);
-// Points of the pattern's answers to questions 1 to lastQuestion.
-std::uint8_t ExpectedTotal(unsigned pattern, std::uint8_t lastQuestion);
-std::string ExpectedVerdict(std::uint8_t score);
-std::string ExpectedStepCaption(unsigned position);
-TQuizScreen ExpectedQuestionScreen(std::uint8_t question, TAnswerChoice selected);
-TQuizScreen ExpectedConclusionScreen(std::uint8_t score, TAnswerChoice lastChoice);

@@ -1,27 +1,9 @@
 // Expected points, verdicts and screens, built from the UTF-8 tables of ExpectedQuiz.h.
-#include "quiz/tests/ExpectedQuiz.h"
+#include "quiz/tests/ExpectedScreens.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
-
-namespace {
-
-struct TVerdictBand {
-    std::uint8_t Lowest;
-    std::uint8_t Highest;
-    std::string_view Text;
-};
-
-// clang-format off
-constexpr TVerdictBand VerdictBands[] = {
-    {7, 9, EasyVerdictText},
-    {4, 6, AverageVerdictText},
-    {0, 3, ShyVerdictText},
-};
-// clang-format on
-
-} // namespace
 
 const TExpectedQuestion& ExpectedQuestion(std::uint8_t question)
 {
@@ -55,8 +37,8 @@ std::uint8_t ExpectedTotal(unsigned pattern, std::uint8_t lastQuestion)
 
 std::string ExpectedVerdict(std::uint8_t score)
 {
-    for (const TVerdictBand& band : VerdictBands) {
-        if (score >= band.Lowest && score <= band.Highest)
+    for (const TExpectedVerdict& band : ExpectedVerdicts) {
+        if (score >= band.LowestScore && score <= band.HighestScore)
             return std::string(band.Text);
     }
     ADD_FAILURE() << "no verdict band holds score " << unsigned{score};
@@ -65,7 +47,7 @@ std::string ExpectedVerdict(std::uint8_t score)
 
 std::string ExpectedStepCaption(unsigned position)
 {
-    return "测试你的交友能力:第" + std::to_string(position) + "步";
+    return std::string(StepCaptionPrefix) + std::to_string(position) + std::string(StepCaptionSuffix);
 }
 
 TQuizScreen ExpectedQuestionScreen(std::uint8_t question, TAnswerChoice selected)

@@ -1,4 +1,4 @@
-// GB2312 to UTF-8 through glibc iconv, reporting undecodable input as a test failure.
+// GB2312 and UTF-8 through glibc iconv, reporting what does not convert as a test failure.
 #include "quiz/tests/Gb2312.h"
 
 #include <gtest/gtest.h>
@@ -22,30 +22,40 @@ std::string HexOf(std::string_view bytes)
     return hex;
 }
 
-} // namespace
-
-std::string Utf8FromGb2312(std::string_view bytes)
+std::string Converted(std::string_view input, const char* to, const char* from)
 {
-    const iconv_t converter = iconv_open("UTF-8", "GB2312");
+    const iconv_t converter = iconv_open(to, from);
     if (converter == reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1))) {
-        ADD_FAILURE() << "iconv cannot convert from GB2312";
+        ADD_FAILURE() << "iconv cannot convert from " << from << " to " << to;
         return "<not GB2312>";
     }
-    std::string input(bytes);
-    // A GB2312 character is one or two bytes and never more than three in UTF-8.
-    std::string output(input.size() * 2 + 1, '\0');
-    char* in = input.data();
-    std::size_t inLeft = input.size();
-    char* out = output.data();
+    std::string in(input);
+    // Either way a character grows by at most half again: 2 GB2312 bytes are 3 in UTF-8.
+    std::string output(in.size() * 2 + 1, '\0');
+    char* inAt = in.data();
+    std::size_t inLeft = in.size();
+    char* outAt = output.data();
     std::size_t outLeft = output.size();
-    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+    const std::size_t result = iconv(converter, &inAt, &inLeft, &outAt, &outLeft);
     const int error = errno;
     iconv_close(converter);
     output.resize(output.size() - outLeft);
     if (result == static_cast<std::size_t>(-1) || inLeft != 0) {
-        ADD_FAILURE() << "not GB2312 (iconv error " << error << ") at byte " << (input.size() - inLeft) << " of "
-                      << HexOf(bytes);
+        ADD_FAILURE() << "not GB2312 (iconv error " << error << ") at byte " << (in.size() - inLeft) << " of "
+                      << HexOf(input);
         output += "<not GB2312>";
     }
     return output;
+}
+
+} // namespace
+
+std::string Utf8FromGb2312(std::string_view bytes)
+{
+    return Converted(bytes, "UTF-8", "GB2312");
+}
+
+std::string Gb2312FromUtf8(std::string_view text)
+{
+    return Converted(text, "GB2312", "UTF-8");
 }

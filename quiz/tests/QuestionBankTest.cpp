@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "quiz/tests/ExpectedQuiz.h"
+#include "quiz/tests/ExpectedScreens.h"
 #include "quiz/tests/Gb2312.h"
 
 namespace {
@@ -47,6 +47,14 @@ TEST_P(QuestionBankRecord, IsEmptyUntilLoaded)
 {
     const QuestionBank unloaded;
     EXPECT_EQ(unloaded.Question(GetParam()), TQuestion{});
+}
+
+// Every text of every record, as bytes: the oracle's text through the tests' encoder.
+TEST_P(QuestionBankRecord, TextsAreExactGb2312)
+{
+    EXPECT_EQ(Record().Text, Gb2312FromUtf8(Expected().Text));
+    EXPECT_EQ(Record().FirstAnswer, Gb2312FromUtf8(Expected().FirstAnswer));
+    EXPECT_EQ(Record().SecondAnswer, Gb2312FromUtf8(Expected().SecondAnswer));
 }
 
 std::string QuestionName(const ::testing::TestParamInfo<std::uint8_t>& row)
@@ -94,31 +102,15 @@ TEST(ScoreValue, ConvertsPlainDecimalAndGivesZeroForNonNumbers)
     }
 }
 
-struct TByteCase {
-    const char* What;
-    std::string (*Get)(const QuestionBank& bank);
-    std::string_view Bytes;
-};
-
-// clang-format off
-const TByteCase ByteCases[] = {
-    {"question 2 first answer",  [](const QuestionBank& b) { return b.Question(2).FirstAnswer; },  "\xD3\xD0"},
-    {"question 2 second answer", [](const QuestionBank& b) { return b.Question(2).SecondAnswer; }, "\xC3\xBB\xD3\xD0"},
-    {"question 9 second answer", [](const QuestionBank& b) { return b.Question(9).SecondAnswer; }, "\xB7\xF1"},
-    {"question 5 text",          [](const QuestionBank& b) { return b.Question(5).Text; },         "\xC4\xE3\xC4\xFE\xBF\xC9\x3A"},
-    {"question 1 first score",   [](const QuestionBank& b) { return b.Question(1).FirstScore; },   "\x30"},
-    {"question 1 second score",  [](const QuestionBank& b) { return b.Question(1).SecondScore; },  "\x31"},
-};
-// clang-format on
-
-TEST(QuestionBankBytes, AreExactGb2312)
+// Anchors written byte by byte, in case the encoder and the engine's compiler agree on a wrong table.
+TEST(QuestionBankBytes, QuestionTwoAnswersAndTheScoreTextsAreTheseBytes)
 {
     QuestionBank bank;
     bank.LoadQuestionBank();
-    for (const TByteCase& row : ByteCases) {
-        SCOPED_TRACE(row.What);
-        EXPECT_EQ(row.Get(bank), row.Bytes);
-    }
+    EXPECT_EQ(bank.Question(2).FirstAnswer, "\xD3\xD0");
+    EXPECT_EQ(bank.Question(2).SecondAnswer, "\xC3\xBB\xD3\xD0");
+    EXPECT_EQ(bank.Question(1).FirstScore, "\x30");
+    EXPECT_EQ(bank.Question(1).SecondScore, "\x31");
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "quiz/tests/ExpectedQuiz.h"
+#include "quiz/tests/ExpectedScreens.h"
 #include "quiz/tests/TQuizState.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "quiz/tests/ExpectedQuiz.h"
+#include "quiz/tests/ExpectedScreens.h"
 #include "quiz/tests/Gb2312.h"
 
 TQuizState StateOf(const TQuiz& quiz)

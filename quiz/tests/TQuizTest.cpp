@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "quiz/tests/ExpectedQuiz.h"
+#include "quiz/tests/ExpectedScreens.h"
 #include "quiz/tests/Gb2312.h"
 #include "quiz/tests/TQuizState.h"
 
@@ -20,11 +20,11 @@ TEST(TQuizStart, ShowsQuestionOneUnansweredWithScoreZero)
     EXPECT_EQ(unsigned{quiz.Position()}, 1U);
     EXPECT_EQ(unsigned{quiz.Score()}, 0U);
     const TQuizScreen screen = DecodedScreen(quiz.Screen());
-    EXPECT_EQ(screen.Caption, "测试你的交友能力:第1步");
-    EXPECT_EQ(screen.Heading, "请尽可能诚实地回答每一个问题");
-    EXPECT_EQ(screen.Body, "当你与友人一起外出购买礼物时，你会更倾向购买:");
-    EXPECT_EQ(screen.FirstAnswerText, "一件他或她所需要的实用的礼物");
-    EXPECT_EQ(screen.SecondAnswerText, "他或她所倾慕的不实用的礼物");
+    EXPECT_EQ(screen.Caption, ExpectedStepCaption(1));
+    EXPECT_EQ(screen.Heading, QuestionHeadingText);
+    EXPECT_EQ(screen.Body, ExpectedQuestions[0].Text);
+    EXPECT_EQ(screen.FirstAnswerText, ExpectedQuestions[0].FirstAnswer);
+    EXPECT_EQ(screen.SecondAnswerText, ExpectedQuestions[0].SecondAnswer);
     EXPECT_TRUE(screen.AnswersVisible);
     EXPECT_EQ(screen.Selected, TAnswerChoice::None);
     EXPECT_FALSE(screen.PreviousEnabled);
@@ -33,16 +33,16 @@ TEST(TQuizStart, ShowsQuestionOneUnansweredWithScoreZero)
 
 struct TCaptionCase {
     std::uint8_t Position;
-    std::string_view Caption;
+    std::string_view Digits;
 };
 
 // clang-format off
 constexpr TCaptionCase CaptionCases[] = {
-    {1,   "测试你的交友能力:第1步"},
-    {9,   "测试你的交友能力:第9步"},
-    {10,  "测试你的交友能力:第10步"},
-    {0,   "测试你的交友能力:第0步"},
-    {255, "测试你的交友能力:第255步"},
+    {1,   "1"},
+    {9,   "9"},
+    {10,  "10"},
+    {0,   "0"},
+    {255, "255"},
 };
 // clang-format on
 
@@ -50,7 +50,8 @@ TEST(StepCaption, IsThePositionInPlainDecimalBetweenTheFixedTexts)
 {
     for (const TCaptionCase& row : CaptionCases) {
         SCOPED_TRACE(unsigned{row.Position});
-        EXPECT_EQ(Utf8FromGb2312(StepCaption(row.Position)), row.Caption);
+        EXPECT_EQ(Utf8FromGb2312(StepCaption(row.Position)),
+            std::string(StepCaptionPrefix) + std::string(row.Digits) + std::string(StepCaptionSuffix));
     }
 }
 
@@ -261,34 +262,27 @@ TEST(TQuizPrevious, BackToQuestionOneDisablesPreviousAndZeroesTheScore)
     }
 }
 
+TQuiz ConcludedQuiz(unsigned pattern)
+{
+    TQuiz quiz;
+    quiz.Start();
+    AnswerThrough(quiz, pattern, 9);
+    return quiz;
+}
+
 struct TFixedByteCase {
     const char* What;
     std::string (*Get)();
-    std::string_view Bytes;
+    std::string_view Text; // the oracle's UTF-8, encoded for the comparison
 };
-
-TQuiz ConcludedQuiz()
-{
-    TQuiz quiz;
-    quiz.Start();
-    AnswerThrough(quiz, AllFirstPattern, 9);
-    return quiz;
-}
-
-TQuiz StartedQuiz()
-{
-    TQuiz quiz;
-    quiz.Start();
-    return quiz;
-}
 
 // clang-format off
 const TFixedByteCase FixedByteCases[] = {
-    {"conclusion heading", [] { return ConcludedQuiz().Screen().Heading; }, "\xBD\xE1\xC2\xDB\xA3\xBA"},
-    {"step caption 1",     [] { return StepCaption(1); },
-     "\xB2\xE2\xCA\xD4\xC4\xE3\xB5\xC4\xBD\xBB\xD3\xD1\xC4\xDC\xC1\xA6\x3A\xB5\xDA\x31\xB2\xBD"},
-    {"question heading",   [] { return StartedQuiz().Screen().Heading; },
-     "\xC7\xEB\xBE\xA1\xBF\xC9\xC4\xDC\xB3\xCF\xCA\xB5\xB5\xD8\xBB\xD8\xB4\xF0\xC3\xBF\xD2\xBB\xB8\xF6\xCE\xCA\xCC\xE2"},
+    {"question heading",   [] { TQuiz quiz; quiz.Start(); return quiz.Screen().Heading; }, QuestionHeadingText},
+    {"conclusion heading", [] { return ConcludedQuiz(AllFirstPattern).Screen().Heading; }, ConclusionHeadingText},
+    {"average verdict",    [] { return ConcludedQuiz(AllFirstPattern).Screen().Body; },    AverageVerdictText},
+    {"shy verdict",        [] { return ConcludedQuiz(AllSecondPattern).Screen().Body; },   ShyVerdictText},
+    {"easy verdict",       [] { return VerdictFor(9); },                                    EasyVerdictText},
 };
 // clang-format on
 
@@ -296,8 +290,15 @@ TEST(TQuizBytes, FixedTextsAreExactGb2312)
 {
     for (const TFixedByteCase& row : FixedByteCases) {
         SCOPED_TRACE(row.What);
-        EXPECT_EQ(row.Get(), row.Bytes);
+        EXPECT_EQ(row.Get(), Gb2312FromUtf8(row.Text));
     }
+}
+
+// Anchors written byte by byte, in case the encoder and the engine's compiler agree on a wrong table.
+TEST(TQuizBytes, ConclusionHeadingAndFirstCaptionAreTheseBytes)
+{
+    EXPECT_EQ(ConcludedQuiz(AllFirstPattern).Screen().Heading, "\xBD\xE1\xC2\xDB\xA3\xBA");
+    EXPECT_EQ(StepCaption(1), "\xB2\xE2\xCA\xD4\xC4\xE3\xB5\xC4\xBD\xBB\xD3\xD1\xC4\xDC\xC1\xA6\x3A\xB5\xDA\x31\xB2\xBD");
 }
 
 } // namespace
