@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <stdexcept>
 #include <string_view>
 
 #include "quiz/tests/ExpectedQuiz.h"
@@ -89,11 +90,12 @@ inline constexpr std::array<TExpectedVerdictLines, 3> ExpectedVerdictLines{{
 }};
 // clang-format on
 
-constexpr const TExpectedControl* ExpectedControl(std::string_view name)
+// Evaluated at compile time, a name that is not in the table does not compile.
+constexpr const TExpectedControl& ExpectedControl(std::string_view name)
 {
     for (const TExpectedControl& control : ExpectedControls) {
         if (control.Name == name)
-            return &control;
+            return control;
     }
-    return nullptr;
+    throw std::invalid_argument("no such control in the layout");
 }

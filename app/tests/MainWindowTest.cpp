@@ -126,8 +126,9 @@ void MainWindowTest::ExpectShowsModel(const QuizModel& model) const
     const QFontMetrics headingFont(form->Label2->font());
     EXPECT_EQ(form->Label2->size(), QSize(headingFont.horizontalAdvance(shown.Heading), headingFont.height()));
     const int measured = QFontMetrics(form->font()).height();
-    const QRect body(TForm::ScaleValue(16, measured), TForm::ScaleValue(16, measured), TForm::ScaleValue(306, measured),
-        TForm::ScaleValue(57, measured));
+    constexpr const TExpectedControl& declared = ExpectedControl("Label1");
+    const QRect body(TForm::ScaleValue(declared.Left, measured), TForm::ScaleValue(declared.Top, measured),
+        TForm::ScaleValue(declared.Width, measured), TForm::ScaleValue(declared.Height, measured));
     EXPECT_EQ(form->Label1->geometry(), body);
     const QRect needed = QFontMetrics(form->Label1->font())
                              .boundingRect(QRect(QPoint(0, 0), body.size()),

@@ -11,6 +11,7 @@ import warnings
 from collections import namedtuple
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import oracle  # noqa: E402
 from xsession import DEFAULT_WAIT, WaitTimeout, XSession, wait_until  # noqa: E402
 
 PROGRAM = None  # from the command line
@@ -21,37 +22,18 @@ LISTENED = ("object:property-change:accessible-name", "object:text-changed", "ob
 pyatspi = None  # imported once the session's buses are known
 GLib = None
 
-CREDIT = "本测试题由美国乔治亚州立大学社会学家Dranwick设计"
-QUESTION_HEADING = "请尽可能诚实地回答每一个问题"
-CONCLUSION_HEADING = "结论："
-WELCOME = "欢迎使用本程序并提出宝贵意见。  Morvel  ★  1999年10月1日"
-MAIL_PREFIX = "E-mail: "
-PREVIOUS, NEXT, CLOSE = "上一步", "下一步", "关闭"
-BOX_TEXT, BOX_TITLE = "请选择一个答案", "提示"
-
-Question = namedtuple("Question", "text first second first_points")
+CREDIT, WELCOME, MAIL_PREFIX = oracle.CREDIT, oracle.WELCOME, oracle.MAIL_PREFIX
+QUESTION_HEADING, CONCLUSION_HEADING = oracle.QUESTION_HEADING, oracle.CONCLUSION_HEADING
+PREVIOUS, NEXT, CLOSE = (oracle.CONTROLS[name]["text"] for name in ("BitBtn1", "BitBtn2", "BitBtn3"))
+BOX_TEXT, BOX_TITLE = oracle.BOX_TEXT, oracle.BOX_TITLE
+QUESTIONS = oracle.QUESTIONS
+SCORING = tuple(1 if q["first_points"] else 2 for q in QUESTIONS)
 # fmt: off
-QUESTIONS = (
-    #        text                                                                         first answer                    second answer             points of the first
-    Question("当你与友人一起外出购买礼物时，你会更倾向购买:",                                "一件他或她所需要的实用的礼物", "他或她所倾慕的不实用的礼物", 0),
-    Question("如果有个人的危机，你有没有一位朋友是你日夜任何时间都可以向之求助的?",          "有",                           "没有",                       1),
-    Question("有没有朋友未预先通知也可以来探望你的",                                        "有",                           "没有",                       1),
-    Question("有没有一个人（不是一位亲戚或配偶）是你可以向之说出心中最深处的秘密的?",        "有",                           "没有",                       1),
-    Question("你宁可:",                                                                     "参加一个热闹的盛会",           "只是留在家中在电视上观看",   1),
-    Question("你是否曾经爽了一友之约而与异性外出?",                                          "是",                           "不是",                       0),
-    Question("你觉得告诉一位朋友你是多么喜欢他或她:",                                        "很容易",                       "很困难",                     1),
-    Question("当你与朋友聚会碰头时，你最终会去你所指定的餐厅或去看你所指定的电影的机会:",    "多数",                         "有时",                       0),
-    Question("你是否能举出三个或三个以上的人是与你已经做了多年朋友的?",                      "是",                           "否",                         1),
-)
-VERDICT_EASY = "你很容易交友，任何时候都没有问题，你喜欢与人相处，亦肯让人知道。"
-VERDICT_AVERAGE = "你交朋友及保持朋友的能力普普通通。"
-VERDICT_SHY = "你是太畏羞太内向了，你太怕别人不接受你，这可能是你有时觉得太寂寞，太少朋友的真正理由。你应该开放一些，外向一些。"
-SCORING = tuple(1 if q.first_points else 2 for q in QUESTIONS)
 RUNS = (
-    # what is chosen         answers 1..9   question where 下一步 first comes with no answer   verdict
-    ("every first answer",   (1,) * 9,      1,                                                  VERDICT_AVERAGE),
-    ("every second answer",  (2,) * 9,      9,                                                  VERDICT_SHY),
-    ("every scoring answer", SCORING,       5,                                                  VERDICT_EASY),
+    # what is chosen         answers 1..9   question where 下一步 first comes with no answer
+    ("every first answer",   (1,) * 9,      1),
+    ("every second answer",  (2,) * 9,      9),
+    ("every scoring answer", SCORING,       5),
 )
 # fmt: on
 
@@ -60,13 +42,12 @@ RUNS = (
 Screen = namedtuple("Screen", "caption heading body answers buttons")
 
 
-def step_caption(step):
-    return f"测试你的交友能力:第{step}步"
+step_caption = oracle.step_caption
 
 
 def question_screen(step, chosen=0):
     q = QUESTIONS[step - 1]
-    return Screen(step_caption(step), QUESTION_HEADING, q.text, ((q.first, chosen == 1), (q.second, chosen == 2)),
+    return Screen(step_caption(step), QUESTION_HEADING, q["text"], ((q["first"], chosen == 1), (q["second"], chosen == 2)),
                   ((PREVIOUS, step > 1), (NEXT, True), (CLOSE, True)))
 
 
@@ -356,7 +337,8 @@ class ScreenReaderTest(unittest.TestCase):
         program.close(self)
 
     def test_whole_quiz_by_actions(self):
-        for name, choices, unanswered_at, verdict in RUNS:
+        for name, choices, unanswered_at in RUNS:
+            verdict = oracle.verdict_for(oracle.points(choices))["text"]
             with self.subTest(run=name):
                 program = Program()
                 try:

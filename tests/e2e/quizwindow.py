@@ -4,34 +4,19 @@ import sys
 
 from xsession import DEFAULT_WAIT, wait_until
 
-# Client coordinates at scale 1: (left, top, width, height). "Heading" is the
-# row of Label2, which grows to its text, up to the window's right edge.
-# clang-format off
-CLIENT_SIZE = (497, 273)
-CONTROLS = {
-    "Heading":    (159,  32, 338,  12),
-    "Panel1":     (152,  56, 337, 145),
-    "Label1":     (168,  72, 306,  57),
-    "r1":         (200, 144, 250,  17),
-    "r2":         (200, 168, 250,  17),
-    "BitBtn1":    (216, 216,  75,  25),
-    "BitBtn2":    (304, 216,  75,  25),
-    "BitBtn3":    (400, 216,  75,  25),
-    "Panel2":     (  8,  10, 126, 236),
-    "Image1":     ( 10,  11, 123, 234),
-    "StatusBar1": (  0, 251, 497,  22),
-}
-# clang-format on
+import oracle
+
+# Client coordinates at scale 1, (left, top, width, height), from the declared layout. Label2, the
+# heading, grows with its text; its row reaches the window's right edge.
+CLIENT_SIZE = oracle.CLIENT_SIZE
+CONTROLS = {name: oracle.client_rect(name) for name in oracle.CONTROLS}
 PREVIOUS, NEXT, CLOSE = "BitBtn1", "BitBtn2", "BitBtn3"
 ANSWERS = ("r1", "r2")
-QUESTIONS = 9
-STATUS_PANEL1_WIDTH = 355  # border included
-STATUS_PANEL_GAP = 2
-BOX_TITLE = "提示"
-
-
-def step_caption(step):
-    return f"测试你的交友能力:第{step}步"
+QUESTIONS = len(oracle.QUESTIONS)
+STATUS_PANEL1_WIDTH = oracle.PANELS[0]["right"]  # border included
+STATUS_PANEL_GAP = oracle.PANELS[1]["left"] - oracle.PANELS[0]["right"]
+BOX_TITLE = oracle.BOX_TITLE
+step_caption = oracle.step_caption
 
 
 def is_glyph_teal(pixel):

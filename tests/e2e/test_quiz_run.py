@@ -2,6 +2,8 @@
 import os
 import unittest
 
+import oracle
+
 from quizwindow import (ANSWERS, CLOSE, NEXT, PREVIOUS, QUESTIONS, QuizWindow, is_ink, program_from_argv,
                         step_caption, text_lines)
 from xsession import XSession
@@ -9,17 +11,23 @@ from xsession import XSession
 FIRST, SECOND = ANSWERS
 CONCLUSION = QUESTIONS + 1
 
-# Answers per question and the lines of the verdict they lead to: the three
-# verdicts are one, two and three lines long inside Label1's box.
+# Answers per question; between them they reach each verdict, whose length in lines
+# inside Label1's box the oracle gives.
 # clang-format off
 RUNS = [
-    # driver       answers, questions 1..9                                          verdict lines  screenshots
-    ("mouse",    [FIRST] * 9,                                                         1,             False),
-    ("mouse",    [SECOND, FIRST, FIRST, FIRST, FIRST, SECOND, FIRST, SECOND, FIRST],  2,             True),
-    ("keyboard", [SECOND] * 9,                                                        3,             False),
-    ("keyboard", [FIRST, FIRST, SECOND, FIRST, SECOND, SECOND, FIRST, FIRST, FIRST],  1,             False),
+    # driver       answers, questions 1..9                                          screenshots
+    ("mouse",    [FIRST] * 9,                                                         False),
+    ("mouse",    [SECOND, FIRST, FIRST, FIRST, FIRST, SECOND, FIRST, SECOND, FIRST],  True),
+    ("keyboard", [SECOND] * 9,                                                        False),
+    ("keyboard", [FIRST, FIRST, SECOND, FIRST, SECOND, SECOND, FIRST, FIRST, FIRST],  False),
 ]
 # clang-format on
+
+
+def lines_of_verdict(answers):
+    score = oracle.points([1 if answer == FIRST else 2 for answer in answers])
+    return oracle.verdict_for(score)["lines"]
+
 
 SCREENSHOT_DIR = os.path.join(os.getcwd(), "screenshots")
 
@@ -82,9 +90,9 @@ DRIVERS = {"mouse": MouseDriver, "keyboard": KeyboardDriver}
 
 class QuizRunTest(unittest.TestCase):
     def test_runs(self):
-        for driver_name, answers, verdict_lines, save in RUNS:
+        for driver_name, answers, save in RUNS:
             with self.subTest(driver=driver_name, answers=answers), XSession() as x:
-                self.run_quiz(x, DRIVERS[driver_name], answers, verdict_lines, save)
+                self.run_quiz(x, DRIVERS[driver_name], answers, lines_of_verdict(answers), save)
 
     def run_quiz(self, x, driver_class, answers, verdict_lines, save):
         q = QuizWindow(x, PROGRAM).wait_shown()
@@ -94,7 +102,7 @@ class QuizRunTest(unittest.TestCase):
         self.assertEqual(q.answers_shown(first), [True, True])
         self.assertFalse(q.glyph_shown(first, PREVIOUS), "上一步 is greyed on question 1")
         self.assertTrue(q.glyph_shown(first, NEXT))
-        question_heading = first.crop(*q.rect("Heading")).bounding_box(is_ink)
+        question_heading = first.crop(*q.rect("Label2")).bounding_box(is_ink)
         if save:
             os.makedirs(SCREENSHOT_DIR, exist_ok=True)
             first.save_png(os.path.join(SCREENSHOT_DIR, "first-question.png"))
@@ -146,7 +154,7 @@ class QuizRunTest(unittest.TestCase):
         self.assertEqual(q.caption(), step_caption(QUESTIONS), "the conclusion keeps the caption of step 9")
         self.assertFalse(q.glyph_shown(shot, NEXT), "下一步 is greyed on the conclusion")
         self.assertTrue(q.glyph_shown(shot, PREVIOUS))
-        heading = shot.crop(*q.rect("Heading")).bounding_box(is_ink)
+        heading = shot.crop(*q.rect("Label2")).bounding_box(is_ink)
         self.assertIsNotNone(heading)
         self.assertLess(heading[2] * 3, question_heading[2], "the heading shrinks to 结论：")
         self.assertEqual(len(text_lines(q.part(shot, "Label1"))), verdict_lines)

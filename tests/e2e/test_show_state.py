@@ -1,14 +1,14 @@
 # The launch options -maximized and -iconic, and what a restore brings back.
 import unittest
 
-from quizwindow import (CLIENT_SIZE, CLOSE, STATUS_PANEL1_WIDTH, STATUS_PANEL_GAP, QuizWindow, program_from_argv,
-                        step_caption)
+from quizwindow import (CLIENT_SIZE, CLOSE, CONTROLS, STATUS_PANEL1_WIDTH, STATUS_PANEL_GAP, QuizWindow,
+                        program_from_argv, step_caption)
 from xsession import XSession, wait_until
 
 SCREEN = (1024, 768)
 MAXIMIZED = ("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ")
 # The rows above the status bar, where every control stays put.
-ABOVE_STATUS_BAR = (0, 0, CLIENT_SIZE[0], CLIENT_SIZE[1] - 22)
+ABOVE_STATUS_BAR = (0, 0, CLIENT_SIZE[0], CONTROLS["StatusBar1"][1])
 
 
 def opened(x, args=()):
