@@ -18,8 +18,6 @@
 
 namespace {
 
-TApplication theApplication;
-
 // X11 first, also on a Wayland desktop (through XWayland): there the program
 // centres its own window, keeps maximising off, starts minimised without taking
 // the focus and hands its icon to the window manager, none of which Wayland
@@ -149,7 +147,10 @@ QMessageBox::Icon IconOf(int flags)
 
 } // namespace
 
-TApplication* const Application = &theApplication;
+// Never destroyed at exit: the toolkit ends the process with exit() from inside the event loop
+// when the display goes away, and tearing the forms down then would pull the toolkit out from
+// under them. Run tears everything down itself once the loop is over.
+TApplication* const Application = new TApplication;
 
 TWindowShowState ShowStateFromArguments(int argc, const char* const* argv)
 {

@@ -142,8 +142,9 @@ class XSession:
     (the environment that launch() and tool() give their children).
     """
 
-    def __init__(self, width=1024, height=768, window_manager=True):
+    def __init__(self, width=1024, height=768, window_manager=True, depth=24):
         self.size = (width, height)
+        self.depth = depth
         self.window_manager = window_manager
         self.display = None
         self.tmp = None
@@ -178,7 +179,7 @@ class XSession:
         read_end, write_end = os.pipe()
         try:
             width, height = self.size
-            self._spawn("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+            self._spawn("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x{self.depth}",
                                  "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), env=dict(os.environ))
             os.close(write_end)
             write_end = -1
@@ -237,12 +238,19 @@ class XSession:
             shutil.rmtree(self.tmp, ignore_errors=True)
             self.tmp = None
 
-    def _spawn(self, name, argv, env, pass_fds=(), stdout=None, stderr=None):
+    def kill_server(self):
+        """Kills the X server at once (SIGKILL), as a crash or a forced logout would."""
+        name, proc = self._children[0]
+        assert name == "Xvfb"
+        proc.kill()
+        proc.wait(timeout=DEFAULT_WAIT)
+
+    def _spawn(self, name, argv, env, pass_fds=(), stdout=None, stderr=None, cwd=None):
         log = None
         if stdout is None or stderr is None:
             log = open(os.devnull, "wb")
         proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=stdout or log,
-                                stderr=stderr or log, pass_fds=pass_fds, preexec_fn=_die_with_parent)
+                                stderr=stderr or log, pass_fds=pass_fds, cwd=cwd, preexec_fn=_die_with_parent)
         if log:
             log.close()
         self._children.append((name, proc))
@@ -251,7 +259,7 @@ class XSession:
     # -- programs ---------------------------------------------------------
 
     def launch(self, argv, env=None, name=None):
-        """Starts a program in the session; its stdout and stderr go to files.
+        """Starts a program in the session, in the folder tmp; its stdout and stderr go to files.
 
         env: variables to add to (or, with value None, remove from) self.env.
         Returns the Popen; read its output with output(proc).
@@ -265,7 +273,7 @@ class XSession:
         name = name or os.path.basename(argv[0])
         stem = os.path.join(self.tmp, f"{name}-{len(self._children)}")
         with open(stem + ".out", "wb") as out, open(stem + ".err", "wb") as err:
-            proc = self._spawn(name, argv, env=child_env, stdout=out, stderr=err)
+            proc = self._spawn(name, argv, env=child_env, stdout=out, stderr=err, cwd=self.tmp)
         proc.log_stem = stem
         return proc
 
@@ -291,6 +299,23 @@ class XSession:
         if check and done.returncode != 0:
             raise RuntimeError(f"{' '.join(argv)} exited {done.returncode}: {done.stderr.decode(errors='replace')}")
         return done.stdout.decode("utf-8", errors="replace")
+
+    def destroy_window(self, window):
+        """Destroys a window from a client of its own, as a hostile or buggy program would."""
+        xlib = ctypes.CDLL("libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        connection = xlib.XOpenDisplay(self.display.encode())
+        if not connection:
+            raise RuntimeError(f"cannot open display {self.display}")
+        try:
+            xlib.XDestroyWindow(connection, window)
+            xlib.XSync(connection, 0)
+        finally:
+            xlib.XCloseDisplay(connection)
 
     def _quiet(self, argv):
         return self.tool(*argv, check=False)
