@@ -6,6 +6,10 @@ from quizwindow import QuizWindow, program_from_argv
 from xsession import XSession
 
 LOST_CONNECTION = "The X11 connection broke"
+# The toolkit ends the process with exit(1) from inside its event loop, and its font caches are
+# then never freed; leaks are checked on every orderly exit, not on this one.
+NO_LEAK_CHECK = ({"ASAN_OPTIONS": os.environ["ASAN_OPTIONS"] + ":detect_leaks=0"}
+                 if "ASAN_OPTIONS" in os.environ else None)
 
 
 def kill_server(x, q):
@@ -20,7 +24,7 @@ class LostConnectionTest(unittest.TestCase):
     def test_ends_with_status_1_and_one_line(self):
         for way in (kill_server, kill_client):
             with self.subTest(way=way.__name__), XSession() as x:
-                q = QuizWindow(x, PROGRAM).wait_shown()
+                q = QuizWindow(x, PROGRAM, env=NO_LEAK_CHECK).wait_shown()
                 way(x, q)
                 self.assertEqual(q.wait_exit(), 1, "a plain failure, not a crash")
                 stdout, stderr = x.output(q.proc)
