@@ -38,9 +38,11 @@ void TStatusBar::UseDesktopFont()
 {
     QFont font = QApplication::font("QStatusBar");
     // Every property set, so that nothing of the form's font (such as its
-    // unantialiased rendering) leaks into the desktop's.
+    // unantialiased rendering) leaks into the desktop's. Unhinted: the hinter
+    // would shape every antialiased Chinese outline anew, which is most of the
+    // text rendering cost at start-up, for a barely different look.
     font.setStyleStrategy(font.styleStrategy());
-    font.setHintingPreference(font.hintingPreference());
+    font.setHintingPreference(QFont::PreferNoHinting);
     // Chinese that the desktop's face lacks comes from the form's Song face,
     // found already, instead of a search through every installed font.
     // The family is resolved first: the desktop may name an alias such as "Sans Serif".
