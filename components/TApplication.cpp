@@ -14,6 +14,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "components/FontConfiguration.h"
 #include "components/TextCodec.h"
 
 namespace {
@@ -187,6 +188,7 @@ void TApplication::Initialize(int argc, char** argv)
         argc_ = 3;
     }
 
+    UseFontConfiguration();
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     starting = true;
     qt_ = std::make_unique<QApplication>(argc_, argv_.data());

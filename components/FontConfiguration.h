@@ -1,0 +1,14 @@
+// fontconfig's configuration, the system's and the user's, loaded before the toolkit asks for it.
+#pragma once
+
+#include <fontconfig/fontconfig.h>
+
+// A new configuration with its fonts, read the way fontconfig's own initialisation reads it but
+// for one step: the templates of its catalogue of optional rules, which it reads only to list
+// them and never applies, and which cost as much again as the configuration in use. Null where
+// fontconfig's own initialisation must decide (a configuration that fails to load, or one
+// without a cache folder, which it completes with a warning).
+FcConfig* LoadFontConfiguration();
+
+// Makes that configuration fontconfig's current one; with none, fontconfig starts as it would.
+void UseFontConfiguration();

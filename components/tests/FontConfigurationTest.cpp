@@ -1,0 +1,90 @@
+// fontconfig's configuration as we load it: the same rules and fonts as fontconfig's own start-up.
+#include "components/FontConfiguration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+struct ConfigDeleter {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+using Config = std::unique_ptr<FcConfig, ConfigDeleter>;
+
+// The files whose rules a configuration applies.
+std::set<std::string> AppliedFiles(FcConfig* config)
+{
+    std::set<std::string> files;
+    FcConfigFileInfoIter it;
+    FcConfigFileInfoIterInit(config, &it);
+    do {
+        FcChar8* name = nullptr;
+        FcChar8* description = nullptr;
+        FcBool enabled = FcFalse;
+        if (FcConfigFileInfoIterGet(config, &it, &name, &description, &enabled) && enabled)
+            files.insert(reinterpret_cast<const char*>(name));
+        FcStrFree(name);
+        FcStrFree(description);
+    } while (FcConfigFileInfoIterNext(config, &it));
+    return files;
+}
+
+// The file that `request` resolves to.
+std::string Match(FcConfig* config, const char* request)
+{
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(request));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::string file;
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        file = reinterpret_cast<const char*>(path);
+    if (match)
+        FcPatternDestroy(match);
+    return file;
+}
+
+TEST(FontConfiguration, AppliesTheSameRulesAndFontsAsFontconfigIncludingTheUsersOwn)
+{
+    // A user's own rule, which must survive: a made-up family that the user maps to DejaVu Sans Mono.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("fontconfig")));
+    const QString userFile = home.filePath(QStringLiteral("fontconfig/fonts.conf"));
+    QFile conf(userFile);
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(R"(<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig><match target="pattern"><test name="family"><string>Tavrune Probe</string></test>
+<edit name="family" mode="assign" binding="strong"><string>DejaVu Sans Mono</string></edit></match></fontconfig>
+)");
+    conf.close();
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+
+    const Config ours(LoadFontConfiguration());
+    const Config theirs(FcInitLoadConfigAndFonts());
+    qputenv("XDG_CONFIG_HOME", previous);
+    ASSERT_TRUE(ours) << "the configuration did not load";
+    ASSERT_TRUE(theirs);
+
+    const std::set<std::string> applied = AppliedFiles(ours.get());
+    EXPECT_EQ(applied, AppliedFiles(theirs.get()));
+    EXPECT_TRUE(applied.contains(userFile.toStdString())) << "the user's own configuration was left out";
+    EXPECT_EQ(FcConfigGetFonts(ours.get(), FcSetSystem)->nfont, FcConfigGetFonts(theirs.get(), FcSetSystem)->nfont);
+    for (const char* request : {"Tavrune Probe", "sans-serif:lang=zh-cn", "serif", "SimSun", "monospace:bold"})
+        EXPECT_EQ(Match(ours.get(), request), Match(theirs.get(), request)) << request;
+    EXPECT_NE(Match(ours.get(), "Tavrune Probe").find("DejaVuSansMono"), std::string::npos)
+        << "the user's rule was not applied";
+}
+
+} // namespace
