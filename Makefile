@@ -1,31 +1,39 @@
 # A thin front to CMake: `make run` starts the program, `make test` runs every test.
+# Each target installs what it needs once (scripts/install-deps), then configures and builds.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+PACKAGE_BUILD ?= build-package
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-sanitize bench install-deps clean
+# $(call compile,FOLDER,OPTIONS): configures FOLDER (OPTIONS apply on top of its cache) and builds it.
+compile = cmake -S . -B $(1) -G Ninja $(2) $(CMAKE_FLAGS) && cmake --build $(1)
+# A new $(BUILD) is a Release build, of the program alone unless tests are asked for; an existing
+# one keeps its settings.
+release = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DCMAKE_BUILD_TYPE=Release)
+program_only = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
+
+.PHONY: all build run test test-sanitize bench package clean
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
+# The program alone; the tests come with `make test`, which turns them on in the same folder.
+build:
 	scripts/install-deps build
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	$(call compile,$(BUILD),$(release) $(program_only))
 
-build: $(BUILD)/CMakeCache.txt
-	scripts/install-deps build
-	cmake --build $(BUILD)
-
-run: build
+run:
+	scripts/install-deps run
+	$(call compile,$(BUILD),$(release) $(program_only))
 	$(BUILD)/app/tavrune
 
 test:
 	scripts/install-deps test
-	$(MAKE) build
+	$(call compile,$(BUILD),$(release) -DBUILD_TESTING=ON)
 	ctest --test-dir $(BUILD) --output-on-failure -j $$(nproc)
 
 test-sanitize:
 	scripts/install-deps test
-	$(MAKE) build BUILD=$(ASAN_BUILD) CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DTAVRUNE_SANITIZE=ON"
+	$(call compile,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DTAVRUNE_SANITIZE=ON -DBUILD_TESTING=ON)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
@@ -33,8 +41,14 @@ test-sanitize:
 
 bench:
 	scripts/install-deps bench
-	$(MAKE) build
+	$(call compile,$(BUILD),$(release) -DBUILD_TESTING=ON)
 	bench/run $(BUILD)
 
+# A Debian package of the program from a build without the tests.
+package:
+	scripts/install-deps package
+	$(call compile,$(PACKAGE_BUILD),-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF)
+	cd $(PACKAGE_BUILD) && cpack
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD)
