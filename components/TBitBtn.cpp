@@ -32,6 +32,7 @@ QImage Etch(const QImage& mask, const QColor& color, int offset)
 TBitBtn::TBitBtn(QWidget* parent, TBounds bounds, Settings settings)
     : QPushButton(parent)
     , kind_(settings.Kind)
+    , default_(settings.Default)
 {
     setAutoDefault(false);
     setDefault(false);
@@ -93,6 +94,15 @@ void TBitBtn::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+bool TBitBtn::focusNextPrevChild(bool next)
+{
+    // The toolkit asks this of a focused button that it has just disabled; the
+    // focus stays. Tab on a disabled button is handled by its form instead.
+    if (!isEnabled())
+        return true;
+    return QPushButton::focusNextPrevChild(next);
 }
 
 void TBitBtn::paintEvent(QPaintEvent*)

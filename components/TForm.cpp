@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "components/TApplication.h"
+#include "components/TBitBtn.h"
 #include "components/TControl.h"
 #include "components/TextCodec.h"
 
@@ -240,6 +241,24 @@ void TForm::changeEvent(QEvent* event)
     // A window opened maximised goes back to its fixed size once restored.
     if (event->type() == QEvent::WindowStateChange && !isMaximized() && maximumSize() != clientSize_)
         setFixedSize(clientSize_);
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // A button takes Enter itself; one that is disabled passes it here, and it must stay unanswered.
+    if (!enter || qobject_cast<QPushButton*>(focusWidget())) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    for (TBitBtn* button : findChildren<TBitBtn*>()) {
+        if (button->Default() && button->isEnabled() && button->isVisibleTo(this)) {
+            button->setFocus(Qt::OtherFocusReason);
+            button->click();
+            return;
+        }
+    }
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)

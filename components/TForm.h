@@ -16,7 +16,8 @@ enum class TWindowShowState { Normal, Maximized, MinimizedNoActivate };
 // The form owns the rules that concern the whole window: its border and
 // placement, scaling to the font, the tab chain and the first focus. It knows
 // nothing of what its controls mean; derived forms declare controls and
-// handle their events.
+// handle their events. Enter on a control that is not a button (a checked
+// answer) presses the default button, moving the focus to it as a click would.
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -57,6 +58,7 @@ protected:
     // Once framed by the window manager, centres the frame (not the client area) again.
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -20,6 +20,7 @@ constexpr Control Close = CONTROL(BitBtn3);
 #undef CONTROL
 
 constexpr std::string_view NineAnswers = "1N1N1N1N1N1N1N1N1N";
+constexpr std::string_view EightAnswers = "1N1N1N1N1N1N1N1N";
 
 class KeyboardTest : public MainWindowTest {
 protected:
@@ -161,7 +162,9 @@ constexpr ButtonKey ButtonKeys[] = {
     {"EnterOnConclusionGoesBack", NineAnswers,   Prev,  Qt::Key_Return,   Qt::NoModifier,      Effect::Steps},
     {"EnterPressesClose",         "",            Close, Qt::Key_Return,   Qt::NoModifier,      Effect::Closes},
     {"SpacePressesClose",         "1N",          Close, Qt::Key_Space,    Qt::NoModifier,      Effect::Closes},
-    {"EnterOnAnAnswer",           "1",           R1,    Qt::Key_Return,   Qt::NoModifier,      Effect::Nothing},
+    {"EnterOnAnAnswer",           "1",           R1,    Qt::Key_Return,   Qt::NoModifier,      Effect::Steps},
+    {"EnterOnTheSecondAnswer",    "1N2",         R2,    Qt::Key_Return,   Qt::NoModifier,      Effect::Steps},
+    {"KeypadEnterOnAnAnswer",     "2",           R2,    Qt::Key_Enter,    Qt::KeypadModifier,  Effect::Steps},
     {"EscOnNext",                 "",            Next,  Qt::Key_Escape,   Qt::NoModifier,      Effect::Nothing},
     {"EscOnNextWithAnswer",       "2",           Next,  Qt::Key_Escape,   Qt::NoModifier,      Effect::Nothing},
     {"EscOnPrevious",             "1N",          Prev,  Qt::Key_Escape,   Qt::NoModifier,      Effect::Nothing},
@@ -196,10 +199,10 @@ TEST_P(ButtonKeyTest, PressesOnlyTheFocusedButton)
     switch (row.Expected) {
     case Effect::Steps:
         EXPECT_TRUE(boxes.empty());
-        if (row.Start == Next)
-            EXPECT_NE(model.PressNext(), TNextOutcome::NeedAnswer);
-        else
+        if (row.Start == Prev)
             model.PressPrevious();
+        else
+            EXPECT_NE(model.PressNext(), TNextOutcome::NeedAnswer);
         break;
     case Effect::MissingAnswerBox:
         ExpectMissingAnswerBox(boxes);
@@ -219,6 +222,68 @@ TEST_P(ButtonKeyTest, PressesOnlyTheFocusedButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ButtonKeyTest, ::testing::ValuesIn(ButtonKeys), RowName());
+
+struct FocusAfterPress {
+    std::string_view Name;
+    std::string_view Clicks;
+    Control Start;
+    std::array<int, 3> Keys; // 0 ends the list
+    std::string_view Steps; // what the keys do to the quiz: 'N' 下一步, 'P' 上一步
+    Control Focus; // after the keys
+};
+
+// clang-format off
+constexpr FocusAfterPress FocusAfterPresses[] = {
+    // name                              clicks             start  keys                                    steps focus
+    {"NextToConclusionKeepsFocus",       EightAnswers,      Next,  {Qt::Key_Return},                       "N",  Next},
+    {"SecondEnterOnGreyNextDoesNothing", EightAnswers,      Next,  {Qt::Key_Return, Qt::Key_Return},       "N",  Next},
+    {"SpaceOnGreyNextDoesNothing",       EightAnswers,      Next,  {Qt::Key_Space, Qt::Key_Space},         "N",  Next},
+    {"PreviousToFirstKeepsFocus",        "1N",              Prev,  {Qt::Key_Return},                       "P",  Prev},
+    {"SecondEnterOnGreyPreviousNothing", "1N",              Prev,  {Qt::Key_Return, Qt::Key_Return},       "P",  Prev},
+    {"EscOnGreyPreviousNothing",         "1N",              Prev,  {Qt::Key_Return, Qt::Key_Escape},       "P",  Prev},
+    {"TabFromGreyNextReachesClose",      EightAnswers,      Next,  {Qt::Key_Return, Qt::Key_Tab},          "N",  Close},
+    {"BacktabFromGreyNextReachesPrev",   EightAnswers,      Next,  {Qt::Key_Return, Qt::Key_Backtab},      "N",  Prev},
+    {"TabFromGreyPreviousReachesNext",   "2N",              Prev,  {Qt::Key_Return, Qt::Key_Tab},          "P",  Next},
+    {"EnterOnAnswerFocusesNext",         "2",               R2,    {Qt::Key_Return},                       "N",  Next},
+    {"EnterOnLastAnswerKeepsFocusOnNext", EightAnswers,     R1,    {Qt::Key_Return, Qt::Key_Return},       "N",  Next},
+};
+// clang-format on
+
+void PrintTo(const FocusAfterPress& row, std::ostream* out)
+{
+    *out << row.Name;
+}
+
+class FocusAfterPressTest : public KeyboardTest, public ::testing::WithParamInterface<FocusAfterPress> { };
+
+// Regression: a press that disabled the focused button moved the focus on to the next command,
+// so that the next Enter closed the window from the conclusion or committed question 1 again.
+TEST_P(FocusAfterPressTest, NeverLandsOnACommandNotChosen)
+{
+    const FocusAfterPress& row = GetParam();
+    QuizModel model;
+    // The rows that start on an answer check it first; the clicks leave the previous question answered.
+    const std::string clicks = std::string(row.Clicks) + (row.Start == R1 ? "1" : row.Start == R2 ? "2" : "1");
+    Prepare(clicks, row.Start, model);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const int key : row.Keys) {
+        if (key == 0)
+            break;
+        EXPECT_TRUE(Key(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier).empty());
+        EXPECT_TRUE(form->isVisible());
+    }
+    for (const char step : row.Steps) {
+        if (step == 'N')
+            EXPECT_NE(model.PressNext(), TNextOutcome::NeedAnswer);
+        else
+            model.PressPrevious();
+    }
+    ExpectShowsModel(model);
+    EXPECT_EQ(Focused(), row.Focus(*form));
+    ExpectUsableFocus();
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, FocusAfterPressTest, ::testing::ValuesIn(FocusAfterPresses), RowName());
 
 struct KeyboardRun {
     std::string_view Name;

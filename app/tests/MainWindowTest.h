@@ -50,7 +50,8 @@ protected:
     static void ExpectMissingAnswerBox(const Boxes& boxes);
 
     static QWidget* Focused();
-    // The window is active and its focus is on an enabled, visible control of its own.
+    // The window is active and its focus is on a visible control of its own: an enabled
+    // one, or a glyph button that went grey under the focus and keeps it.
     void ExpectUsableFocus() const;
 
     static QString Utf8(std::string_view text);

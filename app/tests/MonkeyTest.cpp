@@ -171,7 +171,8 @@ protected:
             p.Checks = AnswerOf(target);
             break;
         case Qt::Key_Return:
-            p.Pressed = PressOf(target);
+            // Enter on an answer presses the default button, 下一步.
+            p.Pressed = PressOf(AnswerOf(target) ? form->BitBtn2 : target);
             break;
         default:
             break;

@@ -145,6 +145,7 @@ constexpr FocusLossCase focusLossCases[] = {
 
 class TFormFocusLoss : public testing::TestWithParam<FocusLossCase> { };
 
+// A hidden control cannot hold the focus; a button that goes grey keeps it, and Tab moves on from it.
 TEST_P(TFormFocusLoss, MovesTheFocusToAnotherControlOfTheForm)
 {
     const FocusLossCase& c = GetParam();
@@ -154,10 +155,15 @@ TEST_P(TFormFocusLoss, MovesTheFocusToAnotherControlOfTheForm)
     focused->setFocus(Qt::OtherFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), focused);
 
-    if (c.Hide)
-        focused->hide();
-    else
+    if (!c.Hide) {
         focused->setEnabled(false);
+        EXPECT_EQ(QApplication::focusWidget(), focused) << "the focus left a button that went grey";
+        // Tab moves on from it, to the next stop of the chain.
+        QTest::keyClick(focused, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), f.Chain[static_cast<std::size_t>(c.Focused + 1) % f.Chain.size()]);
+        return;
+    }
+    focused->hide();
     QWidget* now = QApplication::focusWidget();
     ASSERT_NE(now, nullptr) << "no control has the focus";
     EXPECT_NE(now, focused);
@@ -168,6 +174,56 @@ TEST_P(TFormFocusLoss, MovesTheFocusToAnotherControlOfTheForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TFormFocusLoss, testing::ValuesIn(focusLossCases), CaseName());
+
+struct EnterCase {
+    const char* Name;
+    int Focus; // 0 the checked answer, 1 the default button, 2 the other button, 3 the default button disabled
+    bool PressesDefault;
+};
+
+// clang-format off
+constexpr EnterCase enterCases[] = {
+    // name                         focus  presses the default button
+    {"OnACheckedAnswer",            0,     true},
+    {"OnTheDefaultButton",          1,     true},
+    {"OnAnotherButton",             2,     false},
+    {"OnTheDefaultButtonWhenGrey",  3,     false},
+};
+// clang-format on
+
+class TFormEnter : public testing::TestWithParam<EnterCase> { };
+
+// Enter on a control that is no button presses the default button, as a dialog does; never through a grey button.
+TEST_P(TFormEnter, PressesTheDefaultButtonOnlyFromAControlThatIsNoButton)
+{
+    const EnterCase& c = GetParam();
+    auto form = NewForm();
+    auto* panel = new TPanel(form.get(), {10, 10, 200, 60}, {.TabOrder = 0});
+    auto* answer = new TRadioButton(panel, {4, 4, 150, 17}, {.Caption = "Answer", .TabOrder = 0});
+    auto* other = new TBitBtn(form.get(), {10, 100, 75, 25}, {.Caption = "Other", .TabOrder = 1});
+    auto* fallback
+        = new TBitBtn(form.get(), {100, 100, 75, 25}, {.Caption = "Default", .Default = true, .TabOrder = 2});
+    int defaultPresses = 0;
+    int otherPresses = 0;
+    fallback->OnClick = [&] { ++defaultPresses; };
+    other->OnClick = [&] { ++otherPresses; };
+    answer->SetChecked(true);
+    form->Create();
+    ASSERT_TRUE(ShowActive(form.get()));
+    QWidget* const focus[] = {answer, fallback, other, fallback};
+    focus[c.Focus]->setFocus(Qt::OtherFocusReason);
+    if (c.Focus == 3)
+        fallback->setEnabled(false);
+    ASSERT_EQ(QApplication::focusWidget(), focus[c.Focus]);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(defaultPresses, c.PressesDefault ? 1 : 0);
+    EXPECT_EQ(otherPresses, c.Focus == 2 ? 1 : 0);
+    // As a click would, the press takes the focus to the button.
+    EXPECT_EQ(QApplication::focusWidget(), c.Focus == 0 ? fallback : focus[c.Focus]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TFormEnter, testing::ValuesIn(enterCases), CaseName());
 
 // Hiding the radio buttons, one checked and focused, leaves a disabled button and an enabled one.
 TEST(TFormFocusLossFromRadio, GoesToAnEnabledButton)

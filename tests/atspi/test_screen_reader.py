@@ -12,7 +12,7 @@ from collections import namedtuple
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import oracle  # noqa: E402
-from xsession import DEFAULT_WAIT, WaitTimeout, XSession, wait_until  # noqa: E402
+from xsession import DEFAULT_WAIT, WaitTimeout, XSession, start_buses, wait_until  # noqa: E402
 
 PROGRAM = None  # from the command line
 SESSION = None  # the running XSession with its buses
@@ -56,50 +56,6 @@ def conclusion_screen(verdict):
 
 
 # -- the desktop ---------------------------------------------------------------
-
-SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir={folder}</listen>
-  <auth>EXTERNAL</auth>
-  <standard_session_servicedirs/>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
-
-
-def start_buses(x):
-    """A session bus and the accessibility bus on it, both inside the session's folder."""
-    bus_dir = os.path.join(x.tmp, "bus")
-    os.mkdir(bus_dir, 0o700)
-    config = os.path.join(bus_dir, "session.conf")
-    with open(config, "w", encoding="utf-8") as out:
-        out.write(SESSION_BUS_CONFIG.format(folder=bus_dir))
-    daemon = x.launch(["dbus-daemon", "--config-file", config, "--nofork", "--print-address"], name="dbus-daemon")
-
-    def address():
-        if daemon.poll() is not None:
-            raise AssertionError(f"dbus-daemon exited: {x.output(daemon)[1]}")
-        return x.output(daemon)[0].strip()
-
-    x.env["DBUS_SESSION_BUS_ADDRESS"] = wait_until(address, what="the session bus address")
-    x.env["GSETTINGS_BACKEND"] = "memory"
-    x.env.pop("AT_SPI_BUS_ADDRESS", None)  # found through the session bus, as on a desktop
-    launcher = x.launch(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"], name="a11y-bus")
-
-    def a11y_address():
-        if launcher.poll() is not None:
-            raise AssertionError(f"at-spi-bus-launcher exited: {x.output(launcher)[1]}")
-        reply = x.tool("dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus", "/org/a11y/bus",
-                       "org.a11y.Bus.GetAddress", check=False)
-        return reply.strip().startswith("unix:")
-
-    wait_until(a11y_address, what="the accessibility bus")
 
 
 def setUpModule():
@@ -365,8 +321,9 @@ class ScreenReaderTest(unittest.TestCase):
             else:
                 program.wait_screen(conclusion_screen(verdict), "the verdict")
                 told = [before["heading"], before["body"]]
-                # 下一步 went grey under the focus; the focus must stay on something usable.
-                self.assertFocusUsable(program)
+                # 下一步 went grey under the focus and keeps it, told as unavailable, so that no
+                # further press lands on a command that was not chosen.
+                self.assertFocusStaysGrey(program, NEXT)
             for acc in told:
                 settle(lambda: events_from(acc, "object:property-change:accessible-name", "object:text-changed"),
                        f"an event that the {acc.getRoleName()} now reading {acc.name!r} changed")
@@ -400,12 +357,13 @@ class ScreenReaderTest(unittest.TestCase):
                "the focus back on 下一步")
         self.assertEqual(program.read(), screen)
 
-    def assertFocusUsable(self, program):
+    def assertFocusStaysGrey(self, program, name):
         window = program.window()
         names = settle(lambda: focused_in(window), "a focused control")
-        self.assertEqual(len(names), 1, names)
-        focused = one([b for b in program.parts()["buttons"] if b.name == names[0]], "focused button")
-        self.assertTrue(enabled(focused) and showing(focused), focused.name)
+        self.assertEqual(names, [name])
+        focused = program.button(name)
+        self.assertTrue(showing(focused), focused.name)
+        settle(lambda: not enabled(focused), f"{name} to read as unavailable")
 
 
 if __name__ == "__main__":

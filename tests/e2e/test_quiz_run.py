@@ -74,15 +74,18 @@ class KeyboardDriver:
         self.focus = answer
 
     def press(self, button, chain_before, chain_after):
-        here, there = chain_before.index(self.focus), chain_before.index(button)
-        forward = (there - here) % len(chain_before)
-        backward = len(chain_before) - forward
+        chain = list(chain_before)
+        if self.focus not in chain:
+            # A button that greyed itself under the focus keeps it; Tab goes on from its place.
+            order = [stop for stop in (FIRST, SECOND, PREVIOUS, NEXT, CLOSE) if stop in chain or stop == self.focus]
+            chain = order
+        here, there = chain.index(self.focus), chain.index(button)
+        forward = (there - here) % len(chain)
+        backward = len(chain) - forward
         moves = ["Tab"] * forward if forward <= backward else ["shift+Tab"] * backward
         self.q.keys(*moves, "Return" if self.presses % 2 == 0 else "space")
         self.presses += 1
-        # A button that greys itself hands the focus on to the next tab stop.
-        follow = chain_before[there:] + chain_before[:there]
-        self.focus = next((stop for stop in follow if stop in chain_after), None)
+        self.focus = button
 
 
 DRIVERS = {"mouse": MouseDriver, "keyboard": KeyboardDriver}

@@ -25,7 +25,7 @@ import tempfile
 import time
 import zlib
 
-__all__ = ["XSession", "Image", "WaitTimeout", "wait_until", "DEFAULT_WAIT"]
+__all__ = ["XSession", "Image", "WaitTimeout", "wait_until", "start_buses", "DEFAULT_WAIT"]
 
 # Seconds a single wait may take; generous because sanitizer builds start slowly.
 DEFAULT_WAIT = 20.0
@@ -401,6 +401,52 @@ class XSession:
                               preexec_fn=_die_with_parent).stdout
         screen = Image.from_ppm(blob)
         return screen.crop(*rect) if rect else screen
+
+
+# A session bus that lets a test listen in, as a screen reader does.
+SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={folder}</listen>
+  <auth>EXTERNAL</auth>
+  <standard_session_servicedirs/>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+def start_buses(x):
+    """A session bus and the accessibility bus on it, both inside the session's folder."""
+    bus_dir = os.path.join(x.tmp, "bus")
+    os.mkdir(bus_dir, 0o700)
+    config = os.path.join(bus_dir, "session.conf")
+    with open(config, "w", encoding="utf-8") as out:
+        out.write(SESSION_BUS_CONFIG.format(folder=bus_dir))
+    daemon = x.launch(["dbus-daemon", "--config-file", config, "--nofork", "--print-address"], name="dbus-daemon")
+
+    def address():
+        if daemon.poll() is not None:
+            raise AssertionError(f"dbus-daemon exited: {x.output(daemon)[1]}")
+        return x.output(daemon)[0].strip()
+
+    x.env["DBUS_SESSION_BUS_ADDRESS"] = wait_until(address, what="the session bus address")
+    x.env["GSETTINGS_BACKEND"] = "memory"
+    x.env.pop("AT_SPI_BUS_ADDRESS", None)  # found through the session bus, as on a desktop
+    launcher = x.launch(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"], name="a11y-bus")
+
+    def a11y_address():
+        if launcher.poll() is not None:
+            raise AssertionError(f"at-spi-bus-launcher exited: {x.output(launcher)[1]}")
+        reply = x.tool("dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                       "org.a11y.Bus.GetAddress", check=False)
+        return reply.strip().startswith("unix:")
+
+    wait_until(a11y_address, what="the accessibility bus")
 
 
 def _end(proc, grace=5.0):
