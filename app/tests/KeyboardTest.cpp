@@ -83,7 +83,7 @@ TEST_P(TabChainTest, TabVisitsTheEnabledStopsInOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Chains, TabChainTest, ::testing::ValuesIn(TabRuns), RowName());
+INSTANTIATE_TEST_SUITE_P(Chains, TabChainTest, ::testing::ValuesIn(TabRuns), CaseName());
 
 struct ArrowPress {
     std::string_view Name;
@@ -136,7 +136,7 @@ TEST_P(ArrowKeyTest, ChecksAndFocusesAnAnswerWithoutCommitting)
     ExpectShowsModel(model);
 }
 
-INSTANTIATE_TEST_SUITE_P(Presses, ArrowKeyTest, ::testing::ValuesIn(ArrowPresses), RowName());
+INSTANTIATE_TEST_SUITE_P(Presses, ArrowKeyTest, ::testing::ValuesIn(ArrowPresses), CaseName());
 
 enum class Effect { Steps, MissingAnswerBox, Closes, Nothing };
 
@@ -221,7 +221,7 @@ TEST_P(ButtonKeyTest, PressesOnlyTheFocusedButton)
     ExpectUsableFocus();
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ButtonKeyTest, ::testing::ValuesIn(ButtonKeys), RowName());
+INSTANTIATE_TEST_SUITE_P(Keys, ButtonKeyTest, ::testing::ValuesIn(ButtonKeys), CaseName());
 
 struct FocusAfterPress {
     std::string_view Name;
@@ -373,6 +373,6 @@ TEST_P(KeyboardRunTest, WholeQuizByKeysAlone)
     EXPECT_FALSE(form->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, KeyboardRunTest, ::testing::ValuesIn(KeyboardRuns), RowName());
+INSTANTIATE_TEST_SUITE_P(Runs, KeyboardRunTest, ::testing::ValuesIn(KeyboardRuns), CaseName());
 
 } // namespace

@@ -14,14 +14,7 @@
 #include "app/tests/MessageBoxCatcher.h"
 #include "app/tests/QuizModel.h"
 #include "app/tests/ShownScreen.h"
-
-// Names parameterised cases after the Name field of their table row.
-struct RowName {
-    template<class Row> std::string operator()(const ::testing::TestParamInfo<Row>& row) const
-    {
-        return std::string(row.param.Name);
-    }
-};
+#include "tests/support/CaseName.h"
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -74,7 +74,7 @@ TEST_P(MouseRunTest, ControlsShowTheEngineAfterEveryClick)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, MouseRunTest, ::testing::ValuesIn(ClickRuns), RowName());
+INSTANTIATE_TEST_SUITE_P(Runs, MouseRunTest, ::testing::ValuesIn(ClickRuns), CaseName());
 
 // Anywhere inside an answer's box counts, not only on its circle and text: the
 // one-character answers leave most of the box empty.
@@ -117,6 +117,6 @@ TEST_P(AnswerBoxClickTest, ChecksTheAnswer)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, AnswerBoxClickTest, ::testing::ValuesIn(BoxPoints), RowName());
+INSTANTIATE_TEST_SUITE_P(Points, AnswerBoxClickTest, ::testing::ValuesIn(BoxPoints), CaseName());
 
 } // namespace

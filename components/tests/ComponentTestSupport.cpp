@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
-#include <stdexcept>
+#include "tests/support/Gb2312.h"
 
 TFont ProgramFont(int height)
 {
@@ -17,21 +15,15 @@ TFont ProgramFont(int height)
 
 std::string ToGb2312(const QString& text)
 {
-    const iconv_t encoder = iconv_open("GB2312", "UTF-8");
-    if (encoder == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("no GB2312 encoder");
-    std::string in = text.toStdString();
-    std::string out(in.size() * 2 + 4, '\0');
-    char* inPtr = in.data();
-    size_t inLeft = in.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    const size_t converted = iconv(encoder, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(encoder);
-    if (converted == static_cast<size_t>(-1))
-        throw std::runtime_error("text outside GB2312");
-    out.resize(out.size() - outLeft);
-    return out;
+    return Gb2312FromUtf8(text.toStdString());
+}
+
+std::unique_ptr<TForm> NewForm(QSize client, int fontHeight)
+{
+    auto form = std::make_unique<TForm>();
+    form->SetFont(ProgramFont(fontHeight));
+    form->SetClientSize(client.width(), client.height());
+    return form;
 }
 
 bool ShowActive(QWidget* window)

@@ -3,11 +3,14 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
+#include <memory>
 #include <string>
 
 #include "components/TFont.h"
+#include "components/TForm.h"
 
 class QWidget;
 
@@ -17,6 +20,9 @@ TFont ProgramFont(int height = -12);
 
 // The GB2312 bytes of a text, as the program hands texts to the components.
 std::string ToGb2312(const QString& text);
+
+// An empty form of the given client size in the program's font, not yet created.
+std::unique_ptr<TForm> NewForm(QSize client, int fontHeight = -12);
 
 // Shows a window and waits until the window system has made it the active one;
 // false if it never became active.

@@ -21,7 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "components/tests/CaseName.h"
+#include "tests/support/CaseName.h"
 #include "components/tests/ComponentTestSupport.h"
 
 extern char** environ;

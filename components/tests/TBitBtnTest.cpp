@@ -19,7 +19,7 @@
 
 #include "components/TForm.h"
 #include "components/TextCodec.h"
-#include "components/tests/CaseName.h"
+#include "tests/support/CaseName.h"
 #include "components/tests/ComponentTestSupport.h"
 
 namespace {
@@ -390,9 +390,7 @@ class TBitBtnClose : public testing::TestWithParam<CloseCase> { };
 TEST_P(TBitBtnClose, EachPressClosesTheFormAtMostOnce)
 {
     const CloseCase& c = GetParam();
-    auto form = std::make_unique<TForm>();
-    form->SetFont(ProgramFont());
-    form->SetClientSize(200, 60);
+    auto form = NewForm({200, 60});
     auto* button = new TBitBtn(form.get(), {10, 10, 75, 25}, {.Caption = "Close", .Kind = c.Kind});
     int clicks = 0;
     button->OnClick = [&] {
@@ -438,9 +436,7 @@ class TBitBtnKey : public testing::TestWithParam<KeyCase> { };
 TEST_P(TBitBtnKey, PressesTheFocusedCloseButtonOrNot)
 {
     const KeyCase& c = GetParam();
-    auto form = std::make_unique<TForm>();
-    form->SetFont(ProgramFont());
-    form->SetClientSize(200, 60);
+    auto form = NewForm({200, 60});
     auto* button = new TBitBtn(form.get(), {10, 10, 75, 25}, {.Caption = "Close", .Kind = TBitBtnKind::bkClose});
     int clicks = 0;
     button->OnClick = [&] { ++clicks; };

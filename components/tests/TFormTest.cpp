@@ -18,18 +18,10 @@
 #include "components/TPanel.h"
 #include "components/TRadioButton.h"
 #include "components/TStatusBar.h"
-#include "components/tests/CaseName.h"
+#include "tests/support/CaseName.h"
 #include "components/tests/ComponentTestSupport.h"
 
 namespace {
-
-std::unique_ptr<TForm> NewForm(QSize client = {300, 200})
-{
-    auto form = std::make_unique<TForm>();
-    form->SetFont(ProgramFont());
-    form->SetClientSize(client.width(), client.height());
-    return form;
-}
 
 struct FirstFocusCase {
     const char* Name;
@@ -56,7 +48,7 @@ class TFormFirstFocus : public testing::TestWithParam<FirstFocusCase> { };
 TEST_P(TFormFirstFocus, GoesToTheFirstEnabledTabStop)
 {
     const FirstFocusCase& c = GetParam();
-    auto form = NewForm();
+    auto form = NewForm({300, 200});
     // An unchecked radio button and a label come first and take no focus from the keyboard.
     auto* panel = new TPanel(form.get(), {150, 10, 140, 60}, {.TabOrder = 0});
     new TRadioButton(panel, {4, 4, 120, 17}, {.Caption = "Unchecked", .TabOrder = 0});
@@ -228,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TFormEnter, testing::ValuesIn(enterCases), CaseN
 // Hiding the radio buttons, one checked and focused, leaves a disabled button and an enabled one.
 TEST(TFormFocusLossFromRadio, GoesToAnEnabledButton)
 {
-    auto form = NewForm();
+    auto form = NewForm({300, 200});
     auto* panel = new TPanel(form.get(), {10, 10, 200, 60}, {.TabOrder = 0});
     auto* first = new TRadioButton(panel, {4, 4, 150, 17}, {.Caption = "First", .TabOrder = 0});
     auto* second = new TRadioButton(panel, {4, 28, 150, 17}, {.Caption = "Second", .TabOrder = 1});
@@ -316,9 +308,7 @@ TEST(TFormScaling, ScalesEveryControlAndTheClientSizeButNotThePicture)
         const QString picturePath = dir.filePath(u"picture.bmp"_qs);
         ASSERT_TRUE(picture.save(picturePath, "BMP"));
 
-        auto form = std::make_unique<TForm>();
-        form->SetFont(ProgramFont(height));
-        form->SetClientSize(client.width(), client.height());
+        auto form = NewForm(client, height);
         auto* button = new TBitBtn(form.get(), buttonAt, {.Caption = "Next"});
         auto* panel = new TPanel(form.get(), panelAt, {.BevelOuter = TBevelCut::bvLowered});
         auto* label = new TLabel(panel, labelAt, {.Caption = "Body", .AutoSize = false, .WordWrap = true});

@@ -11,18 +11,10 @@
 
 #include "components/TForm.h"
 #include "components/TPanel.h"
-#include "components/tests/CaseName.h"
+#include "tests/support/CaseName.h"
 #include "components/tests/ComponentTestSupport.h"
 
 namespace {
-
-std::unique_ptr<TForm> NewForm()
-{
-    auto form = std::make_unique<TForm>();
-    form->SetFont(ProgramFont());
-    form->SetClientSize(400, 200);
-    return form;
-}
 
 // The ink of a text drawn alone: its width tells whether a box showed all of it.
 QRect InkOf(const QString& text, const QFont& font)
@@ -51,7 +43,7 @@ TEST(TLabelAutoSize, TheBoxFollowsTheTextAsItChanges)
         u"x"_qs,
     };
     // clang-format on
-    auto form = NewForm();
+    auto form = NewForm({400, 200});
     constexpr QPoint at(20, 30);
     auto* label = new TLabel(form.get(), {at.x(), at.y(), 5, 5}, {.Caption = "Start"});
     form->Create();
@@ -91,14 +83,14 @@ TEST_P(TLabelWordWrap, WrapsWithinTheBoxAndDrawsNothingOutsideIt)
     const WrapCase& c = GetParam();
     constexpr QRect box(16, 16, 120, 57);
     // The same panel with an empty label shows what must stay untouched.
-    auto emptyForm = NewForm();
+    auto emptyForm = NewForm({400, 200});
     auto* emptyPanel = new TPanel(emptyForm.get(), {10, 10, 200, 140}, {.BevelOuter = TBevelCut::bvLowered});
     new TLabel(emptyPanel, {box.x(), box.y(), box.width(), box.height()}, {.AutoSize = false, .WordWrap = true});
     emptyForm->Create();
     ASSERT_TRUE(ShowActive(emptyForm.get()));
     const QImage untouched = Grab(emptyPanel);
 
-    auto form = NewForm();
+    auto form = NewForm({400, 200});
     auto* panel = new TPanel(form.get(), {10, 10, 200, 140}, {.BevelOuter = TBevelCut::bvLowered});
     auto* label
         = new TLabel(panel, {box.x(), box.y(), box.width(), box.height()}, {.AutoSize = false, .WordWrap = true});

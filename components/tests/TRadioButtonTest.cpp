@@ -15,7 +15,7 @@
 #include "components/TBitBtn.h"
 #include "components/TForm.h"
 #include "components/TPanel.h"
-#include "components/tests/CaseName.h"
+#include "tests/support/CaseName.h"
 #include "components/tests/ComponentTestSupport.h"
 
 namespace {
@@ -25,7 +25,7 @@ constexpr int none = -1;
 // A button, a panel with three radio buttons, another button, and a radio button
 // of a second panel, in that tab order.
 struct RadioForm {
-    std::unique_ptr<TForm> Form = std::make_unique<TForm>();
+    std::unique_ptr<TForm> Form = NewForm({300, 200});
     TBitBtn* Before = nullptr;
     std::array<TRadioButton*, 3> Radios{};
     TBitBtn* After = nullptr;
@@ -33,8 +33,6 @@ struct RadioForm {
 
     RadioForm()
     {
-        Form->SetFont(ProgramFont());
-        Form->SetClientSize(300, 200);
         Before = new TBitBtn(Form.get(), {10, 10, 75, 25}, {.Caption = "Before", .TabOrder = 0});
         auto* panel = new TPanel(Form.get(), {10, 40, 200, 80}, {.TabOrder = 1});
         for (std::size_t i = 0; i < Radios.size(); ++i) {

@@ -10,20 +10,12 @@
 #include <vector>
 
 #include "components/TForm.h"
-#include "components/tests/CaseName.h"
+#include "tests/support/CaseName.h"
 #include "components/tests/ComponentTestSupport.h"
 
 namespace {
 
 constexpr int barHeight = 22;
-
-std::unique_ptr<TForm> NewForm(QSize client)
-{
-    auto form = std::make_unique<TForm>();
-    form->SetFont(ProgramFont());
-    form->SetClientSize(client.width(), client.height());
-    return form;
-}
 
 std::vector<TStatusPanel> Panels(const std::vector<int>& widths)
 {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "components/tests/CaseName.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 

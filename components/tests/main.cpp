@@ -1,19 +1,36 @@
-// Runs the component tests inside one application object, offscreen and in a fixed style.
+// Entry of the component and main-window tests: one application object for the whole run,
+// offscreen unless told otherwise, in one style.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "components/TApplication.h"
 
-int main(int argc, char* argv[])
+namespace {
+
+QtMessageHandler toolkitHandler = nullptr;
+
+// The offscreen platform says this each time a message box opens; it tells nothing about the program.
+void QuietOffscreenHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    // Test discovery runs this binary too, with no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    testing::InitGoogleTest(&argc, argv);
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    toolkitHandler(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Test discovery runs this binary without a display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::testing::InitGoogleTest(&argc, argv);
     Application->Initialize(argc, argv);
-    // One style everywhere, so that the pixels read back do not depend on the desktop.
+    // One style everywhere, so that sizes and hit areas do not depend on the desktop.
     QApplication::setStyle(QStringLiteral("Fusion"));
+    toolkitHandler = qInstallMessageHandler(QuietOffscreenHandler);
     const int result = RUN_ALL_TESTS();
     Application->Terminate();
     return result;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "quiz/tests/ExpectedScreens.h"
-#include "quiz/tests/Gb2312.h"
+#include "tests/support/Gb2312.h"
 
 namespace {
 

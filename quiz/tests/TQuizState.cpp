@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "quiz/tests/ExpectedScreens.h"
-#include "quiz/tests/Gb2312.h"
+#include "tests/support/Gb2312.h"
 
 TQuizState StateOf(const TQuiz& quiz)
 {

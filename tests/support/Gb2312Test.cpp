@@ -1,5 +1,5 @@
 // Tests of the GB2312 test helper itself, so that a broken converter cannot hide engine faults.
-#include "quiz/tests/Gb2312.h"
+#include "tests/support/Gb2312.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // GB2312 and UTF-8 through glibc iconv, reporting what does not convert as a test failure.
-#include "quiz/tests/Gb2312.h"
+#include "tests/support/Gb2312.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

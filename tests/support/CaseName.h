@@ -8,6 +8,6 @@
 struct CaseName {
     template<class Case> std::string operator()(const testing::TestParamInfo<Case>& row) const
     {
-        return row.param.Name;
+        return std::string(row.param.Name);
     }
 };
