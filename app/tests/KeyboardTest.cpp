@@ -283,7 +283,7 @@ TEST_P(FocusAfterPressTest, NeverLandsOnACommandNotChosen)
     ExpectUsableFocus();
 }
 
-INSTANTIATE_TEST_SUITE_P(Presses, FocusAfterPressTest, ::testing::ValuesIn(FocusAfterPresses), RowName());
+INSTANTIATE_TEST_SUITE_P(Presses, FocusAfterPressTest, ::testing::ValuesIn(FocusAfterPresses), CaseName());
 
 struct KeyboardRun {
     std::string_view Name;

@@ -189,7 +189,7 @@ class TFormEnter : public testing::TestWithParam<EnterCase> { };
 TEST_P(TFormEnter, PressesTheDefaultButtonOnlyFromAControlThatIsNoButton)
 {
     const EnterCase& c = GetParam();
-    auto form = NewForm();
+    auto form = NewForm({300, 200});
     auto* panel = new TPanel(form.get(), {10, 10, 200, 60}, {.TabOrder = 0});
     auto* answer = new TRadioButton(panel, {4, 4, 150, 17}, {.Caption = "Answer", .TabOrder = 0});
     auto* other = new TBitBtn(form.get(), {10, 100, 75, 25}, {.Caption = "Other", .TabOrder = 1});
