@@ -223,7 +223,15 @@ void TApplication::SetDesktopFileName(const QString& name)
 
 void TApplication::SetIcon(const QString& resource)
 {
-    QApplication::setWindowIcon(QIcon(resource));
+    icon_ = resource;
+    if (mainForm_ && mainForm_->isVisible())
+        ApplyIcon();
+}
+
+void TApplication::ApplyIcon()
+{
+    if (!icon_.isEmpty())
+        QApplication::setWindowIcon(QIcon(icon_));
 }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form)
@@ -238,6 +246,12 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form)
 int TApplication::Run()
 {
     if (mainForm_) {
+        // Decoding the icon would delay the first frame, so it follows it; a window
+        // that starts minimised shows no frame but its icon at once.
+        if (showState_ == TWindowShowState::MinimizedNoActivate)
+            ApplyIcon();
+        else
+            mainForm_->OnFirstFrame = [this] { ApplyIcon(); };
         mainForm_->ShowFirst(showState_);
         QApplication::exec();
     }

@@ -33,6 +33,7 @@ public:
     const std::string& Title() const { return title_; }
     void SetTitle(std::string_view title);
     void SetDesktopFileName(const QString& name);
+    // The icon of every window; read and shown once the main form's first frame is out.
     void SetIcon(const QString& resource);
 
     template<class Form> void CreateForm(Form*& reference)
@@ -56,11 +57,13 @@ public:
 
 private:
     void AdoptForm(std::unique_ptr<TForm> form);
+    void ApplyIcon();
 
     std::unique_ptr<QApplication> qt_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     std::string title_;
+    QString icon_;
     TWindowShowState showState_ = TWindowShowState::Normal;
     int argc_ = 1;
     std::vector<char*> argv_;

@@ -233,6 +233,16 @@ void TForm::paintEvent(QPaintEvent* event)
             },
             Qt::QueuedConnection);
     }
+    if (OnFirstFrame) {
+        // Queued, so that it runs once the controls are painted and the frame is flushed.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (OnFirstFrame)
+                    OnFirstFrame();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TForm::changeEvent(QEvent* event)

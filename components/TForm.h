@@ -42,6 +42,8 @@ public:
     // Runs before any control sees the key; returning true swallows it.
     std::function<bool(int key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
     std::function<void()> OnCreate;
+    // Runs once the first frame is out, for work that need not delay it.
+    std::function<void()> OnFirstFrame;
 
     // Called once by the application object after construction: scales the
     // layout to the font, builds the tab chain, runs OnCreate, sets the first focus.

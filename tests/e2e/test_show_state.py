@@ -72,6 +72,8 @@ class ShowStateTest(unittest.TestCase):
                 self.assertFalse(x.is_viewable(q.window))
                 self.assertEqual(q.caption(), step_caption(1))
                 self.assertNotIn(hex(q.window), x.prop(None, "_NET_ACTIVE_WINDOW"), "started without the focus")
+                # A minimised start shows no frame for the icon to wait for.
+                self.assertIn("Icon (", x.prop(q.window, "_NET_WM_ICON"), "the taskbar shows the icon")
 
                 x.tool("xdotool", restore, str(q.window))
                 q.wait_shown()

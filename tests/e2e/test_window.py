@@ -9,6 +9,10 @@ SCREEN = (1024, 768)
 ARROW_TEAL_SIZE = (8, 7)
 
 
+def has_icon(x, window):
+    return "Icon (" in x.prop(window, "_NET_WM_ICON")
+
+
 def is_picture_red(pixel):
     return pixel[0] > 150 and pixel[1] < 80 and pixel[2] < 80
 
@@ -26,6 +30,8 @@ class WindowTest(unittest.TestCase):
 
                 # Centred on the frame, which the window manager adds just after the window maps.
                 wait_until(lambda: q.centred(SCREEN), what=f"the frame centred (client at {q.client()})")
+                # The icon follows the first frame.
+                wait_until(lambda: has_icon(x, q.window), what="the application icon")
 
                 hints = x.prop(q.window, "WM_NORMAL_HINTS")
                 self.assertIn(f"program specified minimum size: {width} by {height}", hints)
