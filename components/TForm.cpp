@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGraphicsEffect>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
@@ -64,6 +66,20 @@ QAccessibleInterface* FormAccessible(const QString&, QObject* object)
     auto* form = qobject_cast<TForm*>(object);
     return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
 }
+
+// Draws a control through a 32-bit picture. The toolkit smears one-bit glyphs (the
+// small Song faces' embedded bitmaps) straight onto a 16-bit surface, but copies a
+// deep picture onto it correctly.
+class PaintedDeep : public QGraphicsEffect {
+protected:
+    void draw(QPainter* painter) override
+    {
+        QPoint offset;
+        const QPixmap picture = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+        painter->setWorldTransform(QTransform());
+        painter->drawPixmap(offset, picture);
+    }
+};
 
 } // namespace
 
@@ -134,6 +150,10 @@ int TForm::ScaleValue(int value, int measuredTextHeight)
 void TForm::Create()
 {
     ScaleToFont();
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < 24) {
+        for (QWidget* control : ChildControls(this))
+            control->setGraphicsEffect(new PaintedDeep);
+    }
     std::vector<QWidget*> chain;
     AppendTabChain(this, chain);
     BuildTabChain(chain);

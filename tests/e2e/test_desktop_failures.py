@@ -35,6 +35,25 @@ class LostConnectionTest(unittest.TestCase):
                 self.assertEqual([f for f in os.listdir(x.tmp) if f.startswith("core")], [], "no core dump")
 
 
+# A 16-bit screen keeps 5 or 6 bits of each channel: colours may move by up to this much.
+SHALLOW_TOLERANCE = 16
+
+
+class ShallowScreenTest(unittest.TestCase):
+    def test_window_looks_as_on_a_deep_screen(self):
+        """A 16-bit screen smeared the one-bit Song glyphs into doubled streaks across the window."""
+        shots = {}
+        for depth in (24, 16):
+            with XSession(depth=depth) as x:
+                shots[depth] = QuizWindow(x, PROGRAM).wait_shown().settled()
+        deep, shallow = shots[24], shots[16]
+        self.assertEqual((shallow.width, shallow.height), (deep.width, deep.height))
+        off = [(x, y) for y in range(deep.height) for x in range(deep.width)
+               if max(abs(a - b) for a, b in zip(deep.pixel(x, y), shallow.pixel(x, y))) > SHALLOW_TOLERANCE]
+        if off:
+            shallow.save_png(os.path.join(os.environ.get("TMPDIR", "/tmp"), "tavrune-shallow.png"))
+        self.assertEqual(off[:10], [], f"{len(off)} pixels differ from the 24-bit run")
+
 if __name__ == "__main__":
     PROGRAM = program_from_argv()
     unittest.main()
