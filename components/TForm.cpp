@@ -192,16 +192,23 @@ void TForm::FocusFirstTabStop(const std::vector<QWidget*>& chain)
     }
 }
 
-void TForm::CentreOnScreen()
+QPoint TForm::CentredFramePosition() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
-        return;
+        return pos();
     // The frame is what is centred; before the window manager has framed the
     // window its frame is the client area, so this runs again once it has.
+    // Measured around the fixed client size: a window on its way back from
+    // maximised may still have the larger size.
     const QRect area = screen->availableGeometry();
-    const QSize frame = frameGeometry().size();
-    placedAt_ = QPoint(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    const QSize frame = clientSize_ + (frameGeometry().size() - size());
+    return {area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2};
+}
+
+void TForm::CentreOnScreen()
+{
+    placedAt_ = CentredFramePosition();
     // Through the frame position, so that the window keeps north-west gravity for later moves.
     if (QWindow* window = windowHandle())
         window->setFramePosition(placedAt_);
@@ -240,6 +247,11 @@ void TForm::closeEvent(QCloseEvent* event)
 void TForm::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
+    // By the time the restored window paints, the window manager has framed it in its normal size.
+    if (centreWhenPainted_ && windowState() == Qt::WindowNoState) {
+        centreWhenPainted_ = false;
+        QMetaObject::invokeMethod(this, [this] { CentreOnScreen(); }, Qt::QueuedConnection);
+    }
     if (painted_)
         return;
     painted_ = true;
@@ -268,9 +280,21 @@ void TForm::paintEvent(QPaintEvent* event)
 void TForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // A window opened maximised goes back to its fixed size once restored.
-    if (event->type() == QEvent::WindowStateChange && !isMaximized() && maximumSize() != clientSize_)
+    // A window opened maximised goes back to its fixed size once restored, and
+    // to the centre: the window manager never saw it placed in its normal size.
+    if (event->type() == QEvent::WindowStateChange && !isMaximized() && maximumSize() != clientSize_) {
         setFixedSize(clientSize_);
+        centreWhenPainted_ = true;
+    }
+}
+
+void TForm::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // Where the window was placed but its frame has changed since, as when the
+    // window manager takes away the resize handle it gave a maximised window.
+    if (windowState() == Qt::WindowNoState && pos() == placedAt_ && CentredFramePosition() != placedAt_)
+        CentreOnScreen();
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)

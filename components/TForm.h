@@ -61,12 +61,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ScaleToFont();
     static void BuildTabChain(const std::vector<QWidget*>& chain);
     void FocusFirstTabStop(const std::vector<QWidget*>& chain);
+    QPoint CentredFramePosition() const;
     void CentreOnScreen();
 
     QSize clientSize_;
@@ -74,5 +76,6 @@ private:
     TFont font_;
     TColor color_ = TColor::clBtnFace;
     bool painted_ = false;
+    bool centreWhenPainted_ = false; // restored from a maximised launch
     QPoint placedAt_; // where the frame was last centred
 };

@@ -41,6 +41,8 @@ class ShowStateTest(unittest.TestCase):
         with XSession(*SCREEN) as x:
             normal = opened(x)
             reference = normal.settled()
+            wait_until(lambda: normal.centred(SCREEN), what="the normal launch centred")
+            centred_frame = x.frame(normal.window)
             close(self, normal)
             self.check_status_bar_spans(reference)
 
@@ -55,10 +57,11 @@ class ShowStateTest(unittest.TestCase):
             self.assertEqual(shot.crop(*ABOVE_STATUS_BAR), reference.crop(*ABOVE_STATUS_BAR),
                              "the controls keep their places")
 
-            # Restored, it is the fixed-size window again.
+            # Restored, it is the fixed-size window again, exactly where a normal launch puts it.
             x.tool("xdotool", "mousemove", *map(str, x.title_button(q.window, "close")), "mousemove_relative", "--",
                    "-200", "0", "click", "--repeat", "2", "--delay", "100", "1")
             wait_until(lambda: q.client()[2:] == CLIENT_SIZE, what="the window to return to its fixed size")
+            wait_until(lambda: x.frame(q.window) == centred_frame, what=f"the restored frame at {centred_frame}")
             self.assertFalse(any(s in x.atoms(q.window, "_NET_WM_STATE") for s in MAXIMIZED))
             self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_VERT", x.atoms(q.window, "_NET_WM_ALLOWED_ACTIONS"))
             close(self, q)
