@@ -246,6 +246,7 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form)
 int TApplication::Run()
 {
     if (mainForm_) {
+        mainForm_->SetTaskbarCaption(title_);
         // Decoding the icon would delay the first frame, so it follows it; a window
         // that starts minimised shows no frame but its icon at once.
         if (showState_ == TWindowShowState::MinimizedNoActivate)

@@ -19,6 +19,7 @@
 #include "components/TBitBtn.h"
 #include "components/TControl.h"
 #include "components/TextCodec.h"
+#include "components/X11IconName.h"
 
 namespace {
 
@@ -119,6 +120,16 @@ void TForm::SetCaption(std::string_view caption)
     // Qt does not tell screen readers of a new title, and the step caption is how they hear the step.
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+void TForm::SetTaskbarCaption(std::string_view caption)
+{
+    if (caption == taskbarCaption_)
+        return;
+    taskbarCaption_ = caption;
+    setWindowIconText(DecodeText(taskbarCaption_));
+    if (testAttribute(Qt::WA_WState_Created))
+        SetX11IconName(windowHandle(), windowIconText());
 }
 
 void TForm::SetFont(const TFont& font)
@@ -235,6 +246,14 @@ void TForm::ShowFirst(TWindowShowState state)
         showMinimized();
         break;
     }
+}
+
+bool TForm::event(QEvent* event)
+{
+    // The native window exists from here on, before it is first mapped.
+    if (event->type() == QEvent::WinIdChange && !taskbarCaption_.empty())
+        SetX11IconName(windowHandle(), windowIconText());
+    return QWidget::event(event);
 }
 
 void TForm::closeEvent(QCloseEvent* event)

@@ -31,6 +31,11 @@ public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string_view caption);
 
+    // What the taskbar, pagers and the minimised icon call the window; the
+    // application gives its main form its own title.
+    const std::string& TaskbarCaption() const { return taskbarCaption_; }
+    void SetTaskbarCaption(std::string_view caption);
+
     const TFont& Font() const { return font_; }
     void SetFont(const TFont& font);
 
@@ -56,6 +61,7 @@ public:
     static int ScaleValue(int value, int measuredTextHeight);
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Once framed by the window manager, centres the frame (not the client area) again.
     void paintEvent(QPaintEvent* event) override;
@@ -73,6 +79,7 @@ private:
 
     QSize clientSize_;
     std::string caption_;
+    std::string taskbarCaption_;
     TFont font_;
     TColor color_ = TColor::clBtnFace;
     bool painted_ = false;

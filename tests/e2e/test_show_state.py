@@ -74,6 +74,8 @@ class ShowStateTest(unittest.TestCase):
                 self.assertIn("_NET_WM_STATE_HIDDEN", x.atoms(q.window, "_NET_WM_STATE"))
                 self.assertFalse(x.is_viewable(q.window))
                 self.assertEqual(q.caption(), step_caption(1))
+                # The minimised icon carries the application's title, not the step caption.
+                self.assertTrue(x.prop(q.window, "_NET_WM_VISIBLE_ICON_NAME").endswith('= "Tavrune"\n'))
                 self.assertNotIn(hex(q.window), x.prop(None, "_NET_ACTIVE_WINDOW"), "started without the focus")
                 # A minimised start shows no frame for the icon to wait for.
                 self.assertIn("Icon (", x.prop(q.window, "_NET_WM_ICON"), "the taskbar shows the icon")

@@ -5,6 +5,7 @@ from quizwindow import CLIENT_SIZE, NEXT, QuizWindow, is_glyph_teal, program_fro
 from xsession import XSession, wait_until
 
 SCREEN = (1024, 768)
+APP_TITLE = "Tavrune"
 # The teal inside the 13 x 13 right arrow spans rows 4 to 10 and columns 3 to 10.
 ARROW_TEAL_SIZE = (8, 7)
 
@@ -27,6 +28,7 @@ class WindowTest(unittest.TestCase):
                 self.assertEqual((width, height), (CLIENT_SIZE[0] * scale, CLIENT_SIZE[1] * scale))
                 self.assertEqual(q.caption(), step_caption(1))
                 self.assertIn('WM_CLASS(STRING) = "tavrune", "Tavrune"', x.prop(q.window, "WM_CLASS"))
+                self.check_names(x, q.window)
 
                 # Centred on the frame, which the window manager adds just after the window maps.
                 wait_until(lambda: q.centred(SCREEN), what=f"the frame centred (client at {q.client()})")
@@ -57,6 +59,17 @@ class WindowTest(unittest.TestCase):
                     unscaled = red
                 else:
                     self.assertEqual(red, unscaled, "the picture is drawn unscaled from Image1's corner")
+
+    def check_names(self, x, window):
+        """The title bar shows the step caption; the taskbar and the icon show the application title."""
+        caption = step_caption(1)
+        for name, expected in (("WM_NAME", caption), ("_NET_WM_NAME", caption), ("WM_ICON_NAME", APP_TITLE),
+                               ("_NET_WM_ICON_NAME", APP_TITLE)):
+            self.assertRegex(x.prop(window, name), f'^{name}\\([A-Z_0-9]+\\) = "{expected}"$', name)
+        # The window manager reads them so too.
+        wait_until(lambda: x.prop(window, "_NET_WM_VISIBLE_ICON_NAME").endswith(f'= "{APP_TITLE}"\n'),
+                   what="openbox to name the icon")
+        self.assertTrue(x.prop(window, "_NET_WM_VISIBLE_NAME").endswith(f'= "{caption}"\n'))
 
     def check_lowered_bevel(self, shot, rect, name):
         left, top, width, height = rect
