@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <cerrno>
 #include <cstdio>
@@ -206,6 +209,11 @@ void TApplication::Initialize(int argc, char** argv)
     }
     heldMessages.clear();
     qInstallMessageHandler(previousHandler);
+
+    // The toolkit's own texts, such as a message box's buttons, in the desktop's language.
+    translator_ = std::make_unique<QTranslator>();
+    if (translator_->load(QLocale(), u"qtbase"_qs, u"_"_qs, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator_.get());
 }
 
 void TApplication::SetTitle(std::string_view title)
@@ -273,5 +281,6 @@ void TApplication::Terminate()
 {
     forms_.clear();
     mainForm_ = nullptr;
+    translator_.reset();
     qt_.reset();
 }

@@ -11,6 +11,7 @@
 #include "components/TForm.h"
 
 class QApplication;
+class QTranslator;
 
 // Message-box style bits and the answer they give.
 constexpr int MB_OK = 0x00;
@@ -60,6 +61,7 @@ private:
     void ApplyIcon();
 
     std::unique_ptr<QApplication> qt_;
+    std::unique_ptr<QTranslator> translator_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     std::string title_;

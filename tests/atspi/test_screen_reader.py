@@ -30,10 +30,10 @@ QUESTIONS = oracle.QUESTIONS
 SCORING = tuple(1 if q["first_points"] else 2 for q in QUESTIONS)
 # fmt: off
 RUNS = (
-    # what is chosen         answers 1..9   question where 下一步 first comes with no answer
-    ("every first answer",   (1,) * 9,      1),
-    ("every second answer",  (2,) * 9,      9),
-    ("every scoring answer", SCORING,       5),
+    # what is chosen         answers 1..9   question where 下一步 first comes with no answer   desktop locale   its OK button
+    ("every first answer",   (1,) * 9,      1,                                                  "C.UTF-8",       "OK"),
+    ("every second answer",  (2,) * 9,      9,                                                  "zh_CN.UTF-8",   "确定"),
+    ("every scoring answer", SCORING,       5,                                                  "zh_TW.UTF-8",   "確定"),
 )
 # fmt: on
 
@@ -170,9 +170,9 @@ def press(acc):
 class Program:
     """One run of the program, seen only through its accessible application."""
 
-    def __init__(self):
-        self.proc = SESSION.launch([PROGRAM], env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"},
-                                   name="tavrune")
+    def __init__(self, locale="C.UTF-8"):
+        self.proc = SESSION.launch([PROGRAM], env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
+                                                   "LANG": locale}, name="tavrune")
         try:
             self.app = settle(self.find_app, "the program on the accessibility bus")
             # Once openbox has given it the focus, keyboard and screen reader are where the user starts.
@@ -293,20 +293,20 @@ class ScreenReaderTest(unittest.TestCase):
         program.close(self)
 
     def test_whole_quiz_by_actions(self):
-        for name, choices, unanswered_at in RUNS:
+        for name, choices, unanswered_at, locale, ok_button in RUNS:
             verdict = oracle.verdict_for(oracle.points(choices))["text"]
-            with self.subTest(run=name):
-                program = Program()
+            with self.subTest(run=name, locale=locale):
+                program = Program(locale)
                 try:
-                    self.run_quiz(program, choices, unanswered_at, verdict)
+                    self.run_quiz(program, choices, unanswered_at, verdict, ok_button)
                 finally:
                     program.stop()
 
-    def run_quiz(self, program, choices, unanswered_at, verdict):
+    def run_quiz(self, program, choices, unanswered_at, verdict, ok_button):
         program.wait_screen(question_screen(1), "the first question")
         for step, chosen in enumerate(choices, start=1):
             if step == unanswered_at:
-                self.missing_answer_box(program, question_screen(step))
+                self.missing_answer_box(program, question_screen(step), ok_button)
             action(program.answer(chosen), "toggle", "click", "press")
             program.wait_screen(question_screen(step, chosen), f"answer {chosen} checked on question {step}")
 
@@ -338,7 +338,7 @@ class ScreenReaderTest(unittest.TestCase):
         program.wait_screen(conclusion_screen(verdict), "the same verdict")
         program.close(self)
 
-    def missing_answer_box(self, program, screen):
+    def missing_answer_box(self, program, screen, ok_button):
         EVENTS.clear()
         press(program.button(NEXT))
         box = settle(lambda: program.boxes()[0] if program.boxes() else None, "the missing-answer box")
@@ -347,6 +347,8 @@ class ScreenReaderTest(unittest.TestCase):
         texts = pyatspi.findAllDescendants(box, lambda a: a.getRole() == pyatspi.ROLE_LABEL and a.name)
         self.assertEqual([a.name for a in texts], [BOX_TEXT])
         ok = one(pyatspi.findAllDescendants(box, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON), "OK button")
+        # Labelled in the desktop's language, as the desktop's own boxes are.
+        self.assertEqual(ok.name, ok_button)
         # A reader hears the box because it takes the focus and becomes the active window.
         settle(lambda: focused_in(box) == [ok.name] and has(box, pyatspi.STATE_ACTIVE), "the focus on the box")
         settle(lambda: events_from(box, "window:activate"), "the box to announce itself")

@@ -191,10 +191,11 @@ class XSession:
         self.display = f":{number}"
 
         env = {k: v for k, v in os.environ.items()
-               if not (k.startswith(("QT_", "XDG_", "DBUS_", "GTK_", "GDK_"))
-                       or k in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "FONTCONFIG_FILE"))}
+               if not (k.startswith(("QT_", "XDG_", "DBUS_", "GTK_", "GDK_", "LC_"))
+                       or k in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "FONTCONFIG_FILE",
+                                "LANGUAGE"))}
+        # The C locale unless a test asks for another: the toolkit's texts follow it.
         env.update(DISPLAY=self.display, HOME=self.home, XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8")
-        env.pop("LC_ALL", None)
         self.env = env
 
         if self.window_manager:
