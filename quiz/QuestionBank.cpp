@@ -35,16 +35,16 @@ constexpr std::array<TQuestionTexts, QuestionBank::LastNumber> BankTexts{{
 
 void QuestionBank::LoadQuestionBank()
 {
-    for (std::size_t i = 0; i < Records.size(); ++i) {
+    for (std::size_t i = 0; i < records_.size(); ++i) {
         const TQuestionTexts& texts = BankTexts[i];
-        Records[i] = TQuestion{texts.Text, texts.FirstAnswer, texts.SecondAnswer, texts.FirstScore, texts.SecondScore};
+        records_[i] = TQuestion{texts.Text, texts.FirstAnswer, texts.SecondAnswer, texts.FirstScore, texts.SecondScore};
     }
 }
 
 const TQuestion& QuestionBank::Question(std::uint8_t number) const
 {
     assert(number >= FirstNumber && number <= LastNumber);
-    return Records[static_cast<std::size_t>(number - FirstNumber)];
+    return records_[static_cast<std::size_t>(number - FirstNumber)];
 }
 
 std::uint8_t ScoreValue(std::string_view text)

@@ -33,7 +33,7 @@ public:
     const TQuestion& Question(std::uint8_t number) const;
 
 private:
-    std::array<TQuestion, LastNumber> Records; // record k is at k - 1
+    std::array<TQuestion, LastNumber> records_; // record k is at k - 1
 };
 
 // Plain decimal conversion of a score text, modulo 256; text that does not start with a

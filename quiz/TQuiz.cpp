@@ -50,32 +50,32 @@ std::string VerdictFor(std::uint8_t score)
 
 void TQuiz::Start()
 {
-    Bank.LoadQuestionBank();
-    CurrentPosition = 1;
-    RunningScore = 0;
+    bank_.LoadQuestionBank();
+    position_ = 1;
+    score_ = 0;
     ShowQuestion(TAnswerChoice::None);
 }
 
 TNextOutcome TQuiz::Next(TAnswerChoice selected)
 {
-    if (!CurrentScreen.NextEnabled) {
-        return CurrentPosition == ConclusionPosition ? TNextOutcome::Concluded : TNextOutcome::NeedAnswer;
+    if (!screen_.NextEnabled) {
+        return position_ == ConclusionPosition ? TNextOutcome::Concluded : TNextOutcome::NeedAnswer;
     }
     if (selected == TAnswerChoice::None)
         return TNextOutcome::NeedAnswer;
 
     const TAnswerChoice committed = selected == TAnswerChoice::First ? TAnswerChoice::First : TAnswerChoice::Second;
-    RunningScore = static_cast<std::uint8_t>(RunningScore + PointsOf(committed));
-    Answers[AnswerIndex(CurrentPosition)] = committed;
-    CurrentPosition = static_cast<std::uint8_t>(CurrentPosition + 1);
+    score_ = static_cast<std::uint8_t>(score_ + PointsOf(committed));
+    answers_[AnswerIndex(position_)] = committed;
+    position_ = static_cast<std::uint8_t>(position_ + 1);
 
-    if (CurrentPosition == ConclusionPosition) {
+    if (position_ == ConclusionPosition) {
         // Caption and answer texts stay those of question 9.
-        CurrentScreen.Heading = ConclusionHeading;
-        CurrentScreen.NextEnabled = false;
-        CurrentScreen.AnswersVisible = false;
-        CurrentScreen.Body = VerdictFor(RunningScore);
-        CurrentScreen.Selected = committed;
+        screen_.Heading = ConclusionHeading;
+        screen_.NextEnabled = false;
+        screen_.AnswersVisible = false;
+        screen_.Body = VerdictFor(score_);
+        screen_.Selected = committed;
         return TNextOutcome::Concluded;
     }
 
@@ -86,34 +86,33 @@ TNextOutcome TQuiz::Next(TAnswerChoice selected)
 
 void TQuiz::Previous()
 {
-    if (!CurrentScreen.PreviousEnabled)
+    if (!screen_.PreviousEnabled)
         return;
 
-    CurrentPosition = static_cast<std::uint8_t>(CurrentPosition - 1);
+    position_ = static_cast<std::uint8_t>(position_ - 1);
     // Any earlier answer other than the first shows as the second, as it was committed.
-    const TAnswerChoice earlier = Answers[AnswerIndex(CurrentPosition)] == TAnswerChoice::First
-        ? TAnswerChoice::First
-        : TAnswerChoice::Second;
+    const TAnswerChoice earlier
+        = answers_[AnswerIndex(position_)] == TAnswerChoice::First ? TAnswerChoice::First : TAnswerChoice::Second;
     ShowQuestion(earlier);
-    RunningScore = static_cast<std::uint8_t>(RunningScore - PointsOf(earlier));
+    score_ = static_cast<std::uint8_t>(score_ - PointsOf(earlier));
 }
 
 std::uint8_t TQuiz::PointsOf(TAnswerChoice answer) const
 {
-    const TQuestion& question = Bank.Question(CurrentPosition);
+    const TQuestion& question = bank_.Question(position_);
     return ScoreValue(answer == TAnswerChoice::First ? question.FirstScore : question.SecondScore);
 }
 
 void TQuiz::ShowQuestion(TAnswerChoice selected)
 {
-    const TQuestion& question = Bank.Question(CurrentPosition);
-    CurrentScreen.Caption = StepCaption(CurrentPosition);
-    CurrentScreen.Heading = QuestionHeading;
-    CurrentScreen.Body = question.Text;
-    CurrentScreen.FirstAnswerText = question.FirstAnswer;
-    CurrentScreen.SecondAnswerText = question.SecondAnswer;
-    CurrentScreen.AnswersVisible = true;
-    CurrentScreen.Selected = selected;
-    CurrentScreen.PreviousEnabled = CurrentPosition > QuestionBank::FirstNumber;
-    CurrentScreen.NextEnabled = true;
+    const TQuestion& question = bank_.Question(position_);
+    screen_.Caption = StepCaption(position_);
+    screen_.Heading = QuestionHeading;
+    screen_.Body = question.Text;
+    screen_.FirstAnswerText = question.FirstAnswer;
+    screen_.SecondAnswerText = question.SecondAnswer;
+    screen_.AnswersVisible = true;
+    screen_.Selected = selected;
+    screen_.PreviousEnabled = position_ > QuestionBank::FirstNumber;
+    screen_.NextEnabled = true;
 }

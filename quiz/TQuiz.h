@@ -33,22 +33,22 @@ public:
     // While Screen().PreviousEnabled is false it does nothing.
     void Previous();
 
-    const TQuizScreen& Screen() const { return CurrentScreen; }
+    const TQuizScreen& Screen() const { return screen_; }
     // 1 to 9: that question is shown; 10: the conclusion.
-    std::uint8_t Position() const { return CurrentPosition; }
-    std::uint8_t Score() const { return RunningScore; }
+    std::uint8_t Position() const { return position_; }
+    std::uint8_t Score() const { return score_; }
 
 private:
     // The points of an answer to the question shown, converted from its score text now.
     std::uint8_t PointsOf(TAnswerChoice answer) const;
-    // Puts the question at CurrentPosition on the screen with `selected` checked.
+    // Puts the question at position_ on the screen with `selected` checked.
     void ShowQuestion(TAnswerChoice selected);
 
-    QuestionBank Bank;
-    std::uint8_t CurrentPosition = 1;
-    std::uint8_t RunningScore = 0;
-    std::array<TAnswerChoice, QuestionBank::LastNumber> Answers{}; // question k is at k - 1
-    TQuizScreen CurrentScreen;
+    QuestionBank bank_;
+    std::uint8_t position_ = 1;
+    std::uint8_t score_ = 0;
+    std::array<TAnswerChoice, QuestionBank::LastNumber> answers_{}; // question k is at k - 1
+    TQuizScreen screen_;
 };
 
 // "测试你的交友能力:第" + position in plain decimal + "步", as GB2312 bytes.

@@ -21,8 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/support/CaseName.h"
 #include "components/tests/ComponentTestSupport.h"
+#include "tests/support/CaseName.h"
 
 extern char** environ;
 

@@ -19,8 +19,8 @@
 
 #include "components/TForm.h"
 #include "components/TextCodec.h"
-#include "tests/support/CaseName.h"
 #include "components/tests/ComponentTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 

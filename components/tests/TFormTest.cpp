@@ -18,8 +18,8 @@
 #include "components/TPanel.h"
 #include "components/TRadioButton.h"
 #include "components/TStatusBar.h"
-#include "tests/support/CaseName.h"
 #include "components/tests/ComponentTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "components/TForm.h"
 #include "components/TPanel.h"
-#include "tests/support/CaseName.h"
 #include "components/tests/ComponentTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "components/TBitBtn.h"
 #include "components/TForm.h"
 #include "components/TPanel.h"
-#include "tests/support/CaseName.h"
 #include "components/tests/ComponentTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "components/TForm.h"
-#include "tests/support/CaseName.h"
 #include "components/tests/ComponentTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 

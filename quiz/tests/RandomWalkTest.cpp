@@ -21,44 +21,44 @@ public:
     {
         if (choice == TAnswerChoice::None)
             return;
-        Answers[Position] = choice;
-        ++Position;
-        Selected = TAnswerChoice::None;
+        answers_[position_] = choice;
+        ++position_;
+        selected_ = TAnswerChoice::None;
     }
 
     void Previous()
     {
-        --Position;
-        Selected = Answers[Position];
+        --position_;
+        selected_ = answers_[position_];
     }
 
     TNextOutcome NextOutcome(TAnswerChoice choice) const
     {
         if (choice == TAnswerChoice::None)
             return TNextOutcome::NeedAnswer;
-        return Position == 9 ? TNextOutcome::Concluded : TNextOutcome::Advanced;
+        return position_ == 9 ? TNextOutcome::Concluded : TNextOutcome::Advanced;
     }
 
     std::uint8_t Score() const
     {
         unsigned total = 0;
-        for (std::uint8_t question = 1; question < Position; ++question) {
-            total += ExpectedPoints(question, Answers[question]);
+        for (std::uint8_t question = 1; question < position_; ++question) {
+            total += ExpectedPoints(question, answers_[question]);
         }
         return static_cast<std::uint8_t>(total);
     }
 
     TQuizState State() const
     {
-        const TQuizScreen screen = Position == 10 ? ExpectedConclusionScreen(Score(), Answers[9])
-                                                  : ExpectedQuestionScreen(Position, Selected);
-        return TQuizState{Position, Score(), screen};
+        const TQuizScreen screen = position_ == 10 ? ExpectedConclusionScreen(Score(), answers_[9])
+                                                   : ExpectedQuestionScreen(position_, selected_);
+        return TQuizState{position_, Score(), screen};
     }
 
 private:
-    std::uint8_t Position = 1;
-    TAnswerChoice Selected = TAnswerChoice::None;
-    std::array<TAnswerChoice, 10> Answers{}; // indexed by question number
+    std::uint8_t position_ = 1;
+    TAnswerChoice selected_ = TAnswerChoice::None;
+    std::array<TAnswerChoice, 10> answers_{}; // indexed by question number
 };
 
 TEST(TQuizRandomWalk, MatchesTheModelAfterEveryStep)

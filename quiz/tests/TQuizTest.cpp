@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "quiz/tests/ExpectedScreens.h"
-#include "tests/support/Gb2312.h"
 #include "quiz/tests/TQuizState.h"
+#include "tests/support/Gb2312.h"
 
 namespace {
 
@@ -298,7 +298,8 @@ TEST(TQuizBytes, FixedTextsAreExactGb2312)
 TEST(TQuizBytes, ConclusionHeadingAndFirstCaptionAreTheseBytes)
 {
     EXPECT_EQ(ConcludedQuiz(AllFirstPattern).Screen().Heading, "\xBD\xE1\xC2\xDB\xA3\xBA");
-    EXPECT_EQ(StepCaption(1), "\xB2\xE2\xCA\xD4\xC4\xE3\xB5\xC4\xBD\xBB\xD3\xD1\xC4\xDC\xC1\xA6\x3A\xB5\xDA\x31\xB2\xBD");
+    EXPECT_EQ(
+        StepCaption(1), "\xB2\xE2\xCA\xD4\xC4\xE3\xB5\xC4\xBD\xBB\xD3\xD1\xC4\xDC\xC1\xA6\x3A\xB5\xDA\x31\xB2\xBD");
 }
 
 } // namespace

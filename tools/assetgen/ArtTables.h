@@ -7,7 +7,7 @@
 // Arrow glyphs of 上一步 and 下一步.
 
 // clang-format off
-inline constexpr std::array<std::string_view, 13> kLeftArrow = {
+inline constexpr std::array<std::string_view, 13> LeftArrow = {
     ".............",
     "......K......",
     ".....KK......",
@@ -23,7 +23,7 @@ inline constexpr std::array<std::string_view, 13> kLeftArrow = {
     ".............",
 };
 
-inline constexpr std::array<std::string_view, 13> kRightArrow = {
+inline constexpr std::array<std::string_view, 13> RightArrow = {
     ".............",
     "......K......",
     "......KK.....",
@@ -42,7 +42,7 @@ inline constexpr std::array<std::string_view, 13> kRightArrow = {
 // The close button's open door: frame and dark doorway on the left, the leaf swung out towards the viewer
 // on the right, its free edge nearer and so taller, with a yellow knob. The olive background (transparent,
 // being the bottom-left pixel) is never used by the door itself.
-inline constexpr std::array<std::string_view, 18> kCloseDoor = {
+inline constexpr std::array<std::string_view, 18> CloseDoor = {
     "..............KKK.",
     ".KKKKKKKKKKKKKbbK.",
     ".KwwwwwwwwwKmbbbK.",
@@ -65,7 +65,7 @@ inline constexpr std::array<std::string_view, 18> kCloseDoor = {
 
 // Application icon: a handshake, the teal sleeve with its cyan cuff from the left, the grey sleeve with
 // its yellow cuff from the right; '.' is transparent.
-inline constexpr std::array<std::string_view, 32> kIcon32 = {
+inline constexpr std::array<std::string_view, 32> Icon32 = {
     "................................",
     "................................",
     "................................",
@@ -100,7 +100,7 @@ inline constexpr std::array<std::string_view, 32> kIcon32 = {
     "................................",
 };
 
-inline constexpr std::array<std::string_view, 16> kIcon16 = {
+inline constexpr std::array<std::string_view, 16> Icon16 = {
     "................",
     "................",
     "................",

@@ -26,9 +26,9 @@ void Put32(Bytes& out, std::uint32_t value)
     Put16(out, value >> 16);
 }
 
-constexpr std::uint32_t kFileHeaderSize = 14;
-constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::uint32_t kPaletteSize = 16 * 4;
+constexpr std::uint32_t FileHeaderSize = 14;
+constexpr std::uint32_t InfoHeaderSize = 40;
+constexpr std::uint32_t PaletteSize = 16 * 4;
 
 constexpr std::uint32_t RowStride(int width, int bitsPerPixel)
 {
@@ -37,7 +37,7 @@ constexpr std::uint32_t RowStride(int width, int bitsPerPixel)
 
 void PutInfoHeader(Bytes& out, int width, int height, int bitsPerPixel, std::uint32_t imageSize, std::uint32_t colours)
 {
-    Put32(out, kInfoHeaderSize);
+    Put32(out, InfoHeaderSize);
     Put32(out, static_cast<std::uint32_t>(width));
     Put32(out, static_cast<std::uint32_t>(height)); // positive: rows stored bottom-up
     Put16(out, 1); // planes
@@ -52,10 +52,10 @@ void PutInfoHeader(Bytes& out, int width, int height, int bitsPerPixel, std::uin
 
 void PutPalette(Bytes& out)
 {
-    for (const PaletteEntry& entry : kPalette) {
-        out.push_back(entry.blue);
-        out.push_back(entry.green);
-        out.push_back(entry.red);
+    for (const PaletteEntry& entry : Palette) {
+        out.push_back(entry.Blue);
+        out.push_back(entry.Green);
+        out.push_back(entry.Red);
         out.push_back(0);
     }
 }
@@ -82,7 +82,7 @@ void PutMask(Bytes& out, const PixelArt& art)
     for (int y = art.Height() - 1; y >= 0; --y) {
         Bytes row(stride, 0);
         for (int x = 0; x < art.Width(); ++x) {
-            if (art.At(x, y) == kTransparent) {
+            if (art.At(x, y) == Transparent) {
                 const auto byte = static_cast<std::size_t>(x / 8);
                 row[byte] = static_cast<std::uint8_t>(row[byte] | (0x80u >> (x % 8)));
             }
@@ -116,7 +116,7 @@ void WriteIndexedBmp(const std::filesystem::path& path, const PixelArt& art)
 {
     CheckArt(art);
     const std::uint32_t imageSize = RowStride(art.Width(), 4) * static_cast<std::uint32_t>(art.Height());
-    const std::uint32_t offset = kFileHeaderSize + kInfoHeaderSize + kPaletteSize;
+    const std::uint32_t offset = FileHeaderSize + InfoHeaderSize + PaletteSize;
     Bytes out;
     PutFileHeader(out, offset + imageSize, offset);
     PutInfoHeader(out, art.Width(), art.Height(), 4, imageSize, 16);
@@ -129,7 +129,7 @@ void WriteTrueColourBmp(const std::filesystem::path& path, const QImage& image)
 {
     const std::uint32_t stride = RowStride(image.width(), 24);
     const std::uint32_t imageSize = stride * static_cast<std::uint32_t>(image.height());
-    const std::uint32_t offset = kFileHeaderSize + kInfoHeaderSize;
+    const std::uint32_t offset = FileHeaderSize + InfoHeaderSize;
     Bytes out;
     PutFileHeader(out, offset + imageSize, offset);
     PutInfoHeader(out, image.width(), image.height(), 24, imageSize, 0);
@@ -149,20 +149,20 @@ void WriteTrueColourBmp(const std::filesystem::path& path, const QImage& image)
 
 void WriteIcon(const std::filesystem::path& path, std::span<const PixelArt> images)
 {
-    constexpr std::uint32_t kDirectoryHeader = 6;
-    constexpr std::uint32_t kDirectoryEntry = 16;
+    constexpr std::uint32_t DirectoryHeader = 6;
+    constexpr std::uint32_t DirectoryEntry = 16;
     Bytes directory;
     Bytes data;
     Put16(directory, 0); // reserved
     Put16(directory, 1); // icon, not cursor
     Put16(directory, static_cast<unsigned>(images.size()));
-    const auto dataStart = kDirectoryHeader + kDirectoryEntry * static_cast<std::uint32_t>(images.size());
+    const auto dataStart = DirectoryHeader + DirectoryEntry * static_cast<std::uint32_t>(images.size());
     for (const PixelArt& art : images) {
         CheckArt(art);
         const auto height = static_cast<std::uint32_t>(art.Height());
         const std::uint32_t pixelBytes = RowStride(art.Width(), 4) * height;
         const std::uint32_t maskBytes = RowStride(art.Width(), 1) * height;
-        const std::uint32_t size = kInfoHeaderSize + kPaletteSize + pixelBytes + maskBytes;
+        const std::uint32_t size = InfoHeaderSize + PaletteSize + pixelBytes + maskBytes;
         directory.push_back(static_cast<std::uint8_t>(art.Width()));
         directory.push_back(static_cast<std::uint8_t>(art.Height()));
         directory.push_back(16); // colours
@@ -191,11 +191,11 @@ void WriteIconPng(const std::filesystem::path& path, const PixelArt& art, int fa
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const int index = art.At(x / factor, y / factor);
-            if (index == kTransparent) {
+            if (index == Transparent) {
                 image.setPixel(x, y, qRgba(0, 0, 0, 0));
             } else {
-                const PaletteEntry& entry = kPalette[static_cast<std::size_t>(index)];
-                image.setPixel(x, y, qRgb(entry.red, entry.green, entry.blue));
+                const PaletteEntry& entry = Palette[static_cast<std::size_t>(index)];
+                image.setPixel(x, y, qRgb(entry.Red, entry.Green, entry.Blue));
             }
         }
     }

@@ -40,19 +40,19 @@ private:
 };
 
 struct GridPoint {
-    double x;
-    double y;
+    double X;
+    double Y;
 };
 
 // One brush stroke of a character on a 16 × 16 grid, y downwards.
 struct Stroke {
-    int character; // 0 to 4, top to bottom
-    int count;
-    std::array<GridPoint, 4> points;
+    int Character; // 0 to 4, top to bottom
+    int Count;
+    std::array<GridPoint, 4> Points;
 };
 
 // clang-format off
-constexpr std::array kSloganStrokes = std::to_array<Stroke>({
+constexpr std::array SloganStrokes = std::to_array<Stroke>({
     // 朋: two 月 side by side
     { 0, 3, {{ { 2.0,  1.0}, { 2.0, 11.0}, { 0.8, 15.0} }} },
     { 0, 3, {{ { 2.0,  1.0}, { 6.8,  1.0}, { 6.8, 15.0} }} },
@@ -94,34 +94,34 @@ constexpr std::array kSloganStrokes = std::to_array<Stroke>({
 });
 // clang-format on
 
-constexpr double kGlyphLeft = 5.0;
-constexpr double kGlyphTop = 8.0;
-constexpr double kGlyphSize = 28.0;
-constexpr double kGlyphPitch = 29.5;
-constexpr double kHorizon = 92.0;
-constexpr double kShore = 202.0;
+constexpr double GlyphLeft = 5.0;
+constexpr double GlyphTop = 8.0;
+constexpr double GlyphSize = 28.0;
+constexpr double GlyphPitch = 29.5;
+constexpr double Horizon = 92.0;
+constexpr double Shore = 202.0;
 
 void DrawSky(QPainter& painter)
 {
-    QLinearGradient sky(0, 0, 0, kHorizon);
+    QLinearGradient sky(0, 0, 0, Horizon);
     sky.setColorAt(0.0, QColor(170, 186, 204));
     sky.setColorAt(1.0, QColor(228, 231, 236));
-    painter.fillRect(QRectF(0, 0, kPictureWidth, kHorizon + 1), sky);
+    painter.fillRect(QRectF(0, 0, PictureWidth, Horizon + 1), sky);
 }
 
 void DrawWater(QPainter& painter, XorShift& random)
 {
-    QLinearGradient water(0, kHorizon, 0, kShore);
+    QLinearGradient water(0, Horizon, 0, Shore);
     water.setColorAt(0.0, QColor(150, 164, 180));
     water.setColorAt(0.25, QColor(118, 136, 156));
     water.setColorAt(1.0, QColor(78, 96, 118));
-    painter.fillRect(QRectF(0, kHorizon, kPictureWidth, kShore - kHorizon + 2), water);
+    painter.fillRect(QRectF(0, Horizon, PictureWidth, Shore - Horizon + 2), water);
     // Glints on the ripples, denser and shorter towards the far bank.
     painter.setBrush(Qt::NoBrush);
     for (int i = 0; i < 70; ++i) {
         const double depth = random.Uniform(0.0, 1.0);
-        const double y = kHorizon + 4 + depth * depth * (kShore - kHorizon - 8);
-        const double x = random.Uniform(-10, kPictureWidth);
+        const double y = Horizon + 4 + depth * depth * (Shore - Horizon - 8);
+        const double x = random.Uniform(-10, PictureWidth);
         const double length = 3 + depth * random.Uniform(6, 22);
         painter.setPen(QPen(QColor(214, 224, 232, 70 + random.Below(110)), 0.6 + depth * 0.6));
         painter.drawLine(QPointF(x, y), QPointF(x + length, y));
@@ -132,38 +132,38 @@ void DrawWater(QPainter& painter, XorShift& random)
 void DrawFarBank(QPainter& painter, XorShift& random)
 {
     QPainterPath woods;
-    woods.moveTo(0, kHorizon + 1);
-    for (int x = 0; x <= kPictureWidth; x += 2) {
-        woods.lineTo(x, kHorizon - 3 - random.Uniform(0, 6) - (x > 70 ? 3 : 0));
+    woods.moveTo(0, Horizon + 1);
+    for (int x = 0; x <= PictureWidth; x += 2) {
+        woods.lineTo(x, Horizon - 3 - random.Uniform(0, 6) - (x > 70 ? 3 : 0));
     }
-    woods.lineTo(kPictureWidth, kHorizon + 1);
+    woods.lineTo(PictureWidth, Horizon + 1);
     woods.closeSubpath();
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(206, 212, 220));
     painter.drawPath(woods);
     painter.setBrush(QColor(120, 132, 146));
-    painter.drawRect(QRectF(0, kHorizon - 1, kPictureWidth, 1.5));
+    painter.drawRect(QRectF(0, Horizon - 1, PictureWidth, 1.5));
 }
 
 void DrawNearBank(QPainter& painter, XorShift& random)
 {
     QPainterPath bank;
-    bank.moveTo(0, kPictureHeight);
-    bank.lineTo(0, kShore + 6);
-    for (int x = 0; x <= kPictureWidth; x += 6) {
-        bank.lineTo(x, kShore - 2 + random.Uniform(0, 5) - x * 0.06);
+    bank.moveTo(0, PictureHeight);
+    bank.lineTo(0, Shore + 6);
+    for (int x = 0; x <= PictureWidth; x += 6) {
+        bank.lineTo(x, Shore - 2 + random.Uniform(0, 5) - x * 0.06);
     }
-    bank.lineTo(kPictureWidth, kPictureHeight);
+    bank.lineTo(PictureWidth, PictureHeight);
     bank.closeSubpath();
     painter.setPen(Qt::NoPen);
-    QLinearGradient snow(0, kShore - 8, 0, kPictureHeight);
+    QLinearGradient snow(0, Shore - 8, 0, PictureHeight);
     snow.setColorAt(0.0, QColor(236, 240, 244));
     snow.setColorAt(1.0, QColor(200, 210, 222));
     painter.setBrush(snow);
     painter.drawPath(bank);
     for (int i = 0; i < 40; ++i) {
-        const double x = random.Uniform(0, kPictureWidth);
-        const double y = random.Uniform(kShore + 6, kPictureHeight);
+        const double x = random.Uniform(0, PictureWidth);
+        const double y = random.Uniform(Shore + 6, PictureHeight);
         painter.setPen(QPen(QColor(176, 188, 204, 120), 0.8));
         painter.drawLine(QPointF(x, y), QPointF(x + random.Uniform(3, 9), y + random.Uniform(-0.5, 0.5)));
     }
@@ -225,16 +225,16 @@ void DrawBranch(QPainter& painter, XorShift& random, QPointF from, double angle,
 }
 
 struct Tree {
-    double x;
-    double baseY;
-    double lean; // radians from upright, positive to the left
-    double trunkLength;
-    double trunkWidth;
-    int depth;
+    double X;
+    double BaseY;
+    double Lean; // radians from upright, positive to the left
+    double TrunkLength;
+    double TrunkWidth;
+    int Depth;
 };
 
 // clang-format off
-constexpr std::array<Tree, 4> kTrees = {{
+constexpr std::array<Tree, 4> Trees = {{
     //    x    base   lean  trunk  width  depth
     {   96.0, 224.0,  0.00,  86.0,   4.5,    7 },
     {   64.0, 214.0, -0.05,  62.0,   3.5,    7 },
@@ -245,23 +245,23 @@ constexpr std::array<Tree, 4> kTrees = {{
 
 void DrawTrees(QPainter& painter, XorShift& random)
 {
-    for (const Tree& tree : kTrees) {
-        DrawBranch(painter, random, QPointF(tree.x, tree.baseY), std::numbers::pi / 2 + tree.lean, tree.trunkLength,
-            tree.trunkWidth, tree.depth, true);
+    for (const Tree& tree : Trees) {
+        DrawBranch(painter, random, QPointF(tree.X, tree.BaseY), std::numbers::pi / 2 + tree.Lean, tree.TrunkLength,
+            tree.TrunkWidth, tree.Depth, true);
     }
 }
 
 void DrawSlogan(QPainter& painter)
 {
-    const double unit = kGlyphSize / 16.0;
+    const double unit = GlyphSize / 16.0;
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(200, 22, 26), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (const Stroke& stroke : kSloganStrokes) {
-        const double top = kGlyphTop + stroke.character * kGlyphPitch;
+    for (const Stroke& stroke : SloganStrokes) {
+        const double top = GlyphTop + stroke.Character * GlyphPitch;
         QPainterPath path;
-        for (int i = 0; i < stroke.count; ++i) {
-            const GridPoint& point = stroke.points[static_cast<std::size_t>(i)];
-            const QPointF at(kGlyphLeft + point.x * unit, top + point.y * unit);
+        for (int i = 0; i < stroke.Count; ++i) {
+            const GridPoint& point = stroke.Points[static_cast<std::size_t>(i)];
+            const QPointF at(GlyphLeft + point.X * unit, top + point.Y * unit);
             if (i == 0) {
                 path.moveTo(at);
             } else {
@@ -276,7 +276,7 @@ void DrawSlogan(QPainter& painter)
 
 QImage DrawPicture()
 {
-    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     XorShift random(0x7A5E1999u);
     QPainter painter(&image);

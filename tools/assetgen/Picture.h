@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-inline constexpr int kPictureWidth = 122;
-inline constexpr int kPictureHeight = 233;
+inline constexpr int PictureWidth = 122;
+inline constexpr int PictureHeight = 233;
 
 QImage DrawPicture();

@@ -12,13 +12,13 @@
 
 void CheckArt(const PixelArt& art)
 {
-    for (const std::string_view row : art.rows) {
+    for (const std::string_view row : art.Rows) {
         if (static_cast<int>(row.size()) != art.Width()) {
-            Fail(art.name, "rows differ in length");
+            Fail(art.Name, "rows differ in length");
         }
         for (const char key : row) {
-            if (key != '.' && PaletteIndexOf(key) == kUnknownKey) {
-                Fail(art.name, "unknown colour key");
+            if (key != '.' && PaletteIndexOf(key) == UnknownKey) {
+                Fail(art.Name, "unknown colour key");
             }
         }
     }

@@ -10,14 +10,14 @@
 // art's own background (a palette entry, or transparent for the icon).
 
 struct PaletteEntry {
-    char key;
-    std::uint8_t red;
-    std::uint8_t green;
-    std::uint8_t blue;
+    char Key;
+    std::uint8_t Red;
+    std::uint8_t Green;
+    std::uint8_t Blue;
 };
 
 // clang-format off
-inline constexpr std::array<PaletteEntry, 16> kPalette = {{
+inline constexpr std::array<PaletteEntry, 16> Palette = {{
     //  key   red  green  blue
     {   'K',    0,    0,    0 },  // black
     {   'm',  128,    0,    0 },  // maroon
@@ -38,30 +38,30 @@ inline constexpr std::array<PaletteEntry, 16> kPalette = {{
 }};
 // clang-format on
 
-inline constexpr int kTransparent = -1;
-inline constexpr int kUnknownKey = -2;
+inline constexpr int Transparent = -1;
+inline constexpr int UnknownKey = -2;
 
 constexpr int PaletteIndexOf(char key)
 {
-    for (std::size_t i = 0; i < kPalette.size(); ++i) {
-        if (kPalette[i].key == key) {
+    for (std::size_t i = 0; i < Palette.size(); ++i) {
+        if (Palette[i].Key == key) {
             return static_cast<int>(i);
         }
     }
-    return kUnknownKey;
+    return UnknownKey;
 }
 
 struct PixelArt {
-    const char* name;
-    std::span<const std::string_view> rows;
-    int background; // what '.' stands for
+    const char* Name;
+    std::span<const std::string_view> Rows;
+    int Background; // what '.' stands for
 
-    int Width() const { return static_cast<int>(rows.front().size()); }
-    int Height() const { return static_cast<int>(rows.size()); }
+    int Width() const { return static_cast<int>(Rows.front().size()); }
+    int Height() const { return static_cast<int>(Rows.size()); }
     int At(int x, int y) const
     {
-        const char key = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-        return key == '.' ? background : PaletteIndexOf(key);
+        const char key = Rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+        return key == '.' ? Background : PaletteIndexOf(key);
     }
 };
 

@@ -26,12 +26,12 @@ int main(int argc, char** argv)
     const fs::path root(argv[1]);
     const fs::path assets = root / "app" / "assets";
 
-    const PixelArt leftArrow{"left arrow", kLeftArrow, PaletteIndexOf('s')};
-    const PixelArt rightArrow{"right arrow", kRightArrow, PaletteIndexOf('s')};
-    const PixelArt closeDoor{"close door", kCloseDoor, PaletteIndexOf('o')};
+    const PixelArt leftArrow{"left arrow", LeftArrow, PaletteIndexOf('s')};
+    const PixelArt rightArrow{"right arrow", RightArrow, PaletteIndexOf('s')};
+    const PixelArt closeDoor{"close door", CloseDoor, PaletteIndexOf('o')};
     const std::array<PixelArt, 2> icon = {{
-        {"icon 32", kIcon32, kTransparent},
-        {"icon 16", kIcon16, kTransparent},
+        {"icon 32", Icon32, Transparent},
+        {"icon 16", Icon16, Transparent},
     }};
 
     WriteIndexedBmp(assets / "left.bmp", leftArrow);
@@ -41,9 +41,9 @@ int main(int argc, char** argv)
     WriteIcon(assets / "tavrune.ico", icon);
 
     struct ThemeSize {
-        int size;
-        const PixelArt& art;
-        int factor;
+        int Size;
+        const PixelArt& Art;
+        int Factor;
     };
     // The hicolor sizes, each a whole-factor enlargement of the 16 or the 32 pixel image.
     // clang-format off
@@ -58,8 +58,8 @@ int main(int argc, char** argv)
   }};
     // clang-format on
     for (const ThemeSize& theme : themeSizes) {
-        const std::string folder = std::to_string(theme.size) + "x" + std::to_string(theme.size);
-        WriteIconPng(assets / "icons" / folder / "org.example.Tavrune.png", theme.art, theme.factor);
+        const std::string folder = std::to_string(theme.Size) + "x" + std::to_string(theme.Size);
+        WriteIconPng(assets / "icons" / folder / "org.example.Tavrune.png", theme.Art, theme.Factor);
     }
     return 0;
 }
