@@ -1,6 +1,7 @@
 // The application object over QApplication.
 #include "components/TApplication.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <xcb/xproto.h>
 
 #include "components/FontConfiguration.h"
 #include "components/TextCodec.h"
@@ -144,6 +146,35 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     _exit(EXIT_FAILURE);
 }
 
+// The toolkit does not notice when another client destroys one of its windows: a
+// destroyed message box would hold the application modal for ever, and a destroyed
+// main window would leave the process running with no window at all.
+class DestroyedWindowWatch : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_destroy_notify_event_t*>(message);
+        // Only a window's own notice: its parent's would name a child.
+        if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY || event->event != event->window)
+            return false;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->internalWinId() != event->window)
+                continue;
+            if (window == Application->MainForm()) {
+                std::fprintf(stderr, "%s: the main window was destroyed by another program\n",
+                    program_invocation_short_name);
+                std::fflush(stderr);
+                QCoreApplication::exit(EXIT_FAILURE);
+            } else {
+                window->close();
+            }
+        }
+        return false;
+    }
+};
+
 QMessageBox::Icon IconOf(int flags)
 {
     return (flags & 0xF0) == MB_ICONSTOP ? QMessageBox::Critical : QMessageBox::NoIcon;
@@ -253,6 +284,7 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form)
 
 int TApplication::Run()
 {
+    int exitCode = EXIT_SUCCESS;
     if (mainForm_) {
         mainForm_->SetTaskbarCaption(title_);
         // Decoding the icon would delay the first frame, so it follows it; a window
@@ -261,11 +293,14 @@ int TApplication::Run()
             ApplyIcon();
         else
             mainForm_->OnFirstFrame = [this] { ApplyIcon(); };
+        DestroyedWindowWatch watch;
+        qt_->installNativeEventFilter(&watch);
         mainForm_->ShowFirst(showState_);
-        QApplication::exec();
+        exitCode = QApplication::exec();
+        qt_->removeNativeEventFilter(&watch);
     }
     Terminate();
-    return 0;
+    return exitCode;
 }
 
 int TApplication::MessageBox(std::string_view text, std::string_view caption, int flags)

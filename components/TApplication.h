@@ -47,7 +47,8 @@ public:
     TForm* MainForm() const { return mainForm_; }
     TWindowShowState ShowState() const { return showState_; }
 
-    // Shows the main form and dispatches events until it closes; returns the exit code.
+    // Shows the main form and dispatches events until it closes; returns the exit code,
+    // 1 when another program destroyed the main window. A destroyed box counts as closed.
     int Run();
 
     // Modal over the application; returns the button pressed.

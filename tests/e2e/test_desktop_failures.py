@@ -2,8 +2,8 @@
 import os
 import unittest
 
-from quizwindow import QuizWindow, program_from_argv
-from xsession import XSession
+from quizwindow import BOX_TITLE, CLOSE, NEXT, QuizWindow, program_from_argv, step_caption
+from xsession import XSession, wait_until
 
 LOST_CONNECTION = "The X11 connection broke"
 # The toolkit ends the process with exit(1) from inside its event loop, and its font caches are
@@ -33,6 +33,39 @@ class LostConnectionTest(unittest.TestCase):
                 self.assertIn(LOST_CONNECTION, lines[0])
                 self.assertEqual(stdout, "")
                 self.assertEqual([f for f in os.listdir(x.tmp) if f.startswith("core")], [], "no core dump")
+
+
+
+def open_box(x, q):
+    q.click(NEXT)
+    return x.wait_window(name=f"^{BOX_TITLE}$")
+
+
+class DestroyedWindowTest(unittest.TestCase):
+    def test_box_destroyed_counts_as_closed(self):
+        with XSession() as x:
+            q = QuizWindow(x, PROGRAM).wait_shown()
+            x.destroy_window(open_box(x, q))
+            wait_until(lambda: not x.windows(name=f"^{BOX_TITLE}$", visible=False), what="the box to be gone")
+            # The window answers again: the box once more, then 关闭.
+            x.destroy_window(open_box(x, q))
+            q.click(CLOSE)
+            self.assertEqual(q.wait_exit(), 0)
+            self.assertEqual(x.output(q.proc), ("", ""))
+
+    def test_main_window_destroyed_ends_the_program(self):
+        for box_open in (False, True):
+            with self.subTest(box_open=box_open), XSession() as x:
+                q = QuizWindow(x, PROGRAM).wait_shown()
+                if box_open:
+                    open_box(x, q)
+                x.destroy_window(q.window)
+                self.assertEqual(q.wait_exit(), 1)
+                stdout, stderr = x.output(q.proc)
+                lines = stderr.splitlines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertIn("window", lines[0])
+                self.assertEqual(stdout, "")
 
 
 # A 16-bit screen keeps 5 or 6 bits of each channel: colours may move by up to this much.
