@@ -25,7 +25,8 @@ import tempfile
 import time
 import zlib
 
-__all__ = ["XSession", "Image", "WaitTimeout", "wait_until", "start_buses", "DEFAULT_WAIT"]
+__all__ = ["XSession", "Image", "WaitTimeout", "wait_until", "start_buses", "start_session_bus", "start_accessibility_bus",
+           "DEFAULT_WAIT"]
 
 # Seconds a single wait may take; generous because sanitizer builds start slowly.
 DEFAULT_WAIT = 20.0
@@ -423,6 +424,12 @@ SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bu
 
 def start_buses(x):
     """A session bus and the accessibility bus on it, both inside the session's folder."""
+    start_session_bus(x)
+    start_accessibility_bus(x)
+
+
+def start_session_bus(x):
+    """A session bus of the session's own, inside its folder; launch() and tool() use it from then on."""
     bus_dir = os.path.join(x.tmp, "bus")
     os.mkdir(bus_dir, 0o700)
     config = os.path.join(bus_dir, "session.conf")
@@ -437,6 +444,10 @@ def start_buses(x):
 
     x.env["DBUS_SESSION_BUS_ADDRESS"] = wait_until(address, what="the session bus address")
     x.env["GSETTINGS_BACKEND"] = "memory"
+
+
+def start_accessibility_bus(x):
+    """The accessibility bus, found through the session bus as on a desktop, with accessibility on."""
     x.env.pop("AT_SPI_BUS_ADDRESS", None)  # found through the session bus, as on a desktop
     launcher = x.launch(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"], name="a11y-bus")
 
