@@ -3,12 +3,66 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QTextLayout>
 
 #include "components/TFont.h"
 #include "components/TextCodec.h"
+
+namespace {
+
+// A sunken panel that draws its text itself: in the bar's font where that face has the
+// characters, in the form's Song face elsewhere. Every text here is GB2312, which the Song
+// face covers whole, so the toolkit's search of the installed fonts for others is not needed.
+class TStatusPanelLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QString shown = text();
+        QTextLayout layout(shown, font());
+        layout.setFormats(SongRuns(shown));
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition({0, 0});
+        layout.endLayout();
+        // Left-aligned after the indent and centred vertically, as a plain label draws it.
+        const QRect box = contentsRect().adjusted(indent(), 0, 0, 0);
+        painter.setClipRect(box);
+        painter.setPen(palette().color(foregroundRole()));
+        layout.draw(&painter, QPointF(box.left(), box.top() + (box.height() - line.height()) / 2));
+    }
+
+private:
+    QList<QTextLayout::FormatRange> SongRuns(const QString& shown) const
+    {
+        QList<QTextLayout::FormatRange> runs;
+        if (SongFamily().isEmpty())
+            return runs;
+        const QFontMetrics own(font());
+        QTextCharFormat song;
+        QFont songFont = font();
+        songFont.setFamilies({SongFamily()});
+        song.setFont(songFont);
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (own.inFont(shown[i]))
+                continue;
+            if (!runs.isEmpty() && runs.back().start + runs.back().length == i)
+                ++runs.back().length;
+            else
+                runs.append({static_cast<int>(i), 1, song});
+        }
+        return runs;
+    }
+};
+
+} // namespace
 
 TStatusBar::TStatusBar(QWidget* parent, TBounds bounds, std::vector<TStatusPanel> panels)
     : QStatusBar(parent)
@@ -18,7 +72,7 @@ TStatusBar::TStatusBar(QWidget* parent, TBounds bounds, std::vector<TStatusPanel
     setFocusPolicy(Qt::NoFocus);
     UseDesktopFont();
     for (const TStatusPanel& panel : panels_) {
-        auto* label = new QLabel(this);
+        auto* label = new TStatusPanelLabel(this);
         label->setTextFormat(Qt::PlainText);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setLineWidth(1);
@@ -41,13 +95,9 @@ void TStatusBar::UseDesktopFont()
     // unantialiased rendering) leaks into the desktop's. Unhinted: the hinter
     // would shape every antialiased Chinese outline anew, which is most of the
     // text rendering cost at start-up, for a barely different look.
-    font.setStyleStrategy(font.styleStrategy());
+    // Chinese that the desktop's face lacks the panels draw in the Song face themselves.
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
     font.setHintingPreference(QFont::PreferNoHinting);
-    // Chinese that the desktop's face lacks comes from the form's Song face,
-    // found already, instead of a search through every installed font.
-    // The family is resolved first: the desktop may name an alias such as "Sans Serif".
-    if (const QString family = QFontInfo(font).family(); !SongFamily().isEmpty() && family != SongFamily())
-        font.setFamilies({family, SongFamily()});
     setFont(font);
 }
 

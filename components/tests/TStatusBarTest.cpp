@@ -2,6 +2,8 @@
 #include "components/TStatusBar.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -185,6 +187,40 @@ TEST(TStatusBarLook, TextIsLeftAligned)
         EXPECT_EQ(firstIndents[i], firstIndents[0]);
         EXPECT_EQ(lastIndents[i], lastIndents[0]);
     }
+}
+
+// The panel as a plain label would draw it with `font`: the same frame, indent and alignment.
+QImage PlainPanel(QLabel* panel, const QFont& font)
+{
+    QLabel plain(panel->text());
+    plain.setFrameStyle(panel->frameStyle());
+    plain.setIndent(panel->indent());
+    plain.setAlignment(panel->alignment());
+    plain.setFont(font);
+    plain.setPalette(panel->palette());
+    plain.resize(panel->size());
+    return Grab(&plain);
+}
+
+TEST(TStatusBarLook, ChineseTheDesktopFaceLacksIsDrawnInTheSongFace)
+{
+    // Exactly as the toolkit would draw it with the Song face as the desktop face's first fallback.
+    auto form = NewForm({497, 100});
+    auto* bar = new TStatusBar(form.get(), {0, 78, 497, barHeight},
+        {{.Width = 355, .Text = ToGb2312(u"欢迎使用本程序。  Morvel  ★  1999年10月1日"_qs)},
+            {.Text = "E-mail: a@b.test"}});
+    form->Create();
+    ASSERT_TRUE(ShowActive(form.get()));
+    QLabel* panel = bar->PanelLabel(0);
+    const QFont desktop = panel->font();
+    ASSERT_FALSE(QFontMetrics(desktop).inFont(u'欢')) << "this desktop face has Chinese: nothing falls back";
+
+    QFont merged = desktop;
+    merged.setStyleStrategy(QFont::PreferDefault);
+    merged.setFamilies({QFontInfo(desktop).family(), SongFamily()});
+    const QImage shown = Grab(panel);
+    EXPECT_EQ(DifferingPixels(shown, PlainPanel(panel, merged)), 0);
+    EXPECT_GT(DifferingPixels(shown, PlainPanel(panel, desktop)), 0) << "the Chinese shows as the desktop face's boxes";
 }
 
 // Puts the desktop's status-bar font back whatever a test did to it.
