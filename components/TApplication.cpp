@@ -10,12 +10,14 @@
 #include <QTranslator>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ranges>
 #include <string>
 #include <string_view>
+#include <fcntl.h>
 #include <unistd.h>
 #include <xcb/xproto.h>
 
@@ -146,6 +148,22 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     _exit(EXIT_FAILURE);
 }
 
+// A launcher may start the program with standard streams closed. The next file opened
+// would take a closed stream's number, and with standard error that is the toolkit's
+// X connection, into which every warning would then be written.
+void OpenClosedStandardStreams()
+{
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int opened = open("/dev/null", O_RDWR);
+        if (opened >= 0 && opened != stream) {
+            dup2(opened, stream);
+            close(opened);
+        }
+    }
+}
+
 // The toolkit does not notice when another client destroys one of its windows: a
 // destroyed message box would hold the application modal for ever, and a destroyed
 // main window would leave the process running with no window at all.
@@ -210,6 +228,10 @@ void TApplication::Initialize(int argc, char** argv)
 {
     if (qt_)
         return;
+    OpenClosedStandardStreams();
+    // A write to a pipe that nobody reads fails instead of killing the process, so that
+    // a start-up error on such a standard error still ends with status 1.
+    std::signal(SIGPIPE, SIG_IGN);
     showState_ = ShowStateFromArguments(argc, argv);
     // The toolkit sees only the program's name: no argument may change what it does.
     argv_ = {argc > 0 ? argv[0] : const_cast<char*>("tavrune"), nullptr};

@@ -52,11 +52,11 @@ def program_from_argv():
 class QuizWindow:
     """One running copy of the program in an XSession, and its main window."""
 
-    def __init__(self, session, program, args=(), env=None, scale=1):
+    def __init__(self, session, program, args=(), env=None, scale=1, closed_streams=()):
         """scale: the layout's scale factor; None takes it from the client width once shown."""
         self.x = session
         self.scale = scale
-        self.proc = session.launch([program, *args], env=env, name="tavrune")
+        self.proc = session.launch([program, *args], env=env, name="tavrune", closed_streams=closed_streams)
         self.window = session.wait_window(pid=self.proc.pid, visible=False)
 
     def wait_shown(self):

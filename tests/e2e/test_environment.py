@@ -52,19 +52,24 @@ class NoDisplayTest(unittest.TestCase):
                 self.assertEqual([f for f in os.listdir(tmp) if f.startswith("core")], [], "no core dump")
 
 
+def only_fonts(x, fonts):
+    """A fontconfig file, in the session's folder, that knows only the given font files."""
+    folder = os.path.join(x.tmp, "fonts")
+    os.mkdir(folder)
+    for font in fonts:
+        os.symlink(font, os.path.join(folder, os.path.basename(font)))
+    conf = os.path.join(x.tmp, "fonts.conf")
+    with open(conf, "w", encoding="utf-8") as out:
+        out.write(FONTS_CONF.format(fonts=folder, cache=os.path.join(x.tmp, "fontcache")))
+    return conf
+
+
 class NoChineseFontTest(unittest.TestCase):
     def test_warns_once_and_runs(self):
         self.assertTrue(os.path.exists(DEJAVU), DEJAVU)
         for fonts in ([DEJAVU], []):
             with self.subTest(fonts=fonts), XSession() as x:
-                folder = os.path.join(x.tmp, "fonts")
-                os.mkdir(folder)
-                for font in fonts:
-                    os.symlink(font, os.path.join(folder, os.path.basename(font)))
-                conf = os.path.join(x.tmp, "fonts.conf")
-                with open(conf, "w", encoding="utf-8") as out:
-                    out.write(FONTS_CONF.format(fonts=folder, cache=os.path.join(x.tmp, "fontcache")))
-
+                conf = only_fonts(x, fonts)
                 # Another face may measure differently, and the layout scales with it.
                 q = QuizWindow(x, PROGRAM, env={"FONTCONFIG_FILE": conf}, scale=None).wait_shown()
                 self.assertEqual(q.caption(), step_caption(1))
@@ -75,6 +80,31 @@ class NoChineseFontTest(unittest.TestCase):
                 self.assertEqual(len(lines), 1, lines)
                 self.assertIn(FONT_PACKAGE, lines[0])
                 self.assertEqual(stdout, "")
+
+
+class ClosedStreamsTest(unittest.TestCase):
+    def test_runs_with_standard_streams_closed(self):
+        """With standard error closed, the X connection took its number and the missing-font
+        warning went into the X stream: the window never appeared."""
+        for closed in ((2,), (0, 1, 2), (0,)):
+            with self.subTest(closed=closed), XSession() as x:
+                env = {"FONTCONFIG_FILE": only_fonts(x, [DEJAVU])}  # so that it warns
+                q = QuizWindow(x, PROGRAM, env=env, scale=None, closed_streams=closed).wait_shown()
+                self.assertEqual(q.caption(), step_caption(1))
+                q.click(CLOSE)
+                self.assertEqual(q.wait_exit(), 0)
+
+    def test_error_into_a_pipe_nobody_reads(self):
+        """Without a display, the one-line error into such a pipe ended the program by SIGPIPE."""
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        with tempfile.TemporaryDirectory() as tmp:
+            try:
+                done = subprocess.run([PROGRAM], env=headless_env(tmp, None), cwd=tmp, stdin=subprocess.DEVNULL,
+                                      stdout=subprocess.DEVNULL, stderr=write_end, timeout=DEFAULT_WAIT)
+            finally:
+                os.close(write_end)
+        self.assertEqual(done.returncode, 1)
 
 
 class OddStartTest(unittest.TestCase):

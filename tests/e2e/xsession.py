@@ -61,6 +61,14 @@ def _die_with_parent():
     os.setsid()
 
 
+def _die_with_parent_streams_closed(streams):
+    def run():
+        _die_with_parent()
+        for stream in streams:
+            os.close(stream)
+    return run
+
+
 class Image:
     """An RGB picture: width, height and a bytes object of 3 bytes a pixel, rows top down."""
 
@@ -247,12 +255,12 @@ class XSession:
         proc.kill()
         proc.wait(timeout=DEFAULT_WAIT)
 
-    def _spawn(self, name, argv, env, pass_fds=(), stdout=None, stderr=None, cwd=None):
+    def _spawn(self, name, argv, env, pass_fds=(), stdout=None, stderr=None, cwd=None, preexec_fn=_die_with_parent):
         log = None
         if stdout is None or stderr is None:
             log = open(os.devnull, "wb")
         proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=stdout or log,
-                                stderr=stderr or log, pass_fds=pass_fds, cwd=cwd, preexec_fn=_die_with_parent)
+                                stderr=stderr or log, pass_fds=pass_fds, cwd=cwd, preexec_fn=preexec_fn)
         if log:
             log.close()
         self._children.append((name, proc))
@@ -260,10 +268,11 @@ class XSession:
 
     # -- programs ---------------------------------------------------------
 
-    def launch(self, argv, env=None, name=None):
+    def launch(self, argv, env=None, name=None, closed_streams=()):
         """Starts a program in the session, in the folder tmp; its stdout and stderr go to files.
 
         env: variables to add to (or, with value None, remove from) self.env.
+        closed_streams: file descriptors among 0, 1 and 2 that it starts with closed.
         Returns the Popen; read its output with output(proc).
         """
         child_env = dict(self.env)
@@ -275,7 +284,8 @@ class XSession:
         name = name or os.path.basename(argv[0])
         stem = os.path.join(self.tmp, f"{name}-{len(self._children)}")
         with open(stem + ".out", "wb") as out, open(stem + ".err", "wb") as err:
-            proc = self._spawn(name, argv, env=child_env, stdout=out, stderr=err, cwd=self.tmp)
+            proc = self._spawn(name, argv, env=child_env, stdout=out, stderr=err, cwd=self.tmp,
+                               preexec_fn=_die_with_parent_streams_closed(closed_streams))
         proc.log_stem = stem
         return proc
 
