@@ -180,6 +180,7 @@ void TForm::ScaleToFont()
     // Logical pixels already follow the screen's dots per inch; what is left
     // is a font whose text height differs from the one the layout was drawn for.
     const int measured = QFontMetrics(QWidget::font()).height();
+    measuredTextHeight_ = measured;
     if (measured == designTextHeight)
         return;
     ScaleChildren(this, measured);

@@ -59,6 +59,8 @@ public:
 
     // measured / 12 of the form's font, applied to every position and size.
     static int ScaleValue(int value, int measuredTextHeight);
+    // A length of the layout as drawn, scaled as the controls' positions are (after Create).
+    int Scaled(int value) const { return ScaleValue(value, measuredTextHeight_); }
 
 protected:
     bool event(QEvent* event) override;
@@ -78,6 +80,7 @@ private:
     void CentreOnScreen();
 
     QSize clientSize_;
+    int measuredTextHeight_ = 12;
     std::string caption_;
     std::string taskbarCaption_;
     TFont font_;

@@ -3,11 +3,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QTextLayout>
+#include <QtMath>
 
 #include "components/TFont.h"
+#include "components/TForm.h"
 #include "components/TextCodec.h"
 
 namespace {
@@ -19,19 +22,20 @@ class TStatusPanelLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // How wide the text is drawn in the given font.
+    int TextWidth(const QFont& font) const
+    {
+        QTextLayout layout(text(), font);
+        return qCeil(LayOut(layout).naturalTextWidth());
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         drawFrame(&painter);
-        const QString shown = text();
-        QTextLayout layout(shown, font());
-        layout.setFormats(SongRuns(shown));
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(0x01000000);
-        line.setPosition({0, 0});
-        layout.endLayout();
+        QTextLayout layout(text(), font());
+        const QTextLine line = LayOut(layout);
         // Left-aligned after the indent and centred vertically, as a plain label draws it.
         const QRect box = contentsRect().adjusted(indent(), 0, 0, 0);
         painter.setClipRect(box);
@@ -40,14 +44,25 @@ protected:
     }
 
 private:
-    QList<QTextLayout::FormatRange> SongRuns(const QString& shown) const
+    QTextLine LayOut(QTextLayout& layout) const
+    {
+        layout.setFormats(SongRuns(layout.text(), layout.font()));
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition({0, 0});
+        layout.endLayout();
+        return line;
+    }
+
+    static QList<QTextLayout::FormatRange> SongRuns(const QString& shown, const QFont& font)
     {
         QList<QTextLayout::FormatRange> runs;
         if (SongFamily().isEmpty())
             return runs;
-        const QFontMetrics own(font());
+        const QFontMetrics own(font);
         QTextCharFormat song;
-        QFont songFont = font();
+        QFont songFont = font;
         songFont.setFamilies({SongFamily()});
         song.setFont(songFont);
         for (qsizetype i = 0; i < shown.size(); ++i) {
@@ -98,7 +113,29 @@ void TStatusBar::UseDesktopFont()
     // Chinese that the desktop's face lacks the panels draw in the Song face themselves.
     font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
     font.setHintingPreference(QFont::PreferNoHinting);
-    setFont(font);
+    desktopFont_ = font;
+    FitFont();
+}
+
+void TStatusBar::FitFont()
+{
+    QFont font = desktopFont_;
+    // A cut text can read as a different one (an e-mail address that ends early).
+    for (int size = QFontInfo(font).pixelSize() - 1; size > 0 && !TextsFit(font); --size)
+        font.setPixelSize(size);
+    if (font != this->font())
+        setFont(font);
+}
+
+bool TStatusBar::TextsFit(const QFont& font) const
+{
+    for (const QLabel* label : labels_) {
+        // A left-aligned label indents its text from the left of its contents.
+        const int room = label->contentsRect().width() - label->indent();
+        if (static_cast<const TStatusPanelLabel*>(label)->TextWidth(font) > room)
+            return false;
+    }
+    return true;
 }
 
 bool TStatusBar::event(QEvent* event)
@@ -129,16 +166,17 @@ void TStatusBar::resizeEvent(QResizeEvent* event)
 
 void TStatusBar::LayOutPanels()
 {
-    const qreal ratio = devicePixelRatioF();
+    const auto* form = qobject_cast<const TForm*>(window());
     int left = 0;
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         const bool last = i + 1 == labels_.size();
-        // Panel widths are device pixels, so they do not grow with the scale.
         // Each panel has its whole width, border included; the next starts after the gap.
-        const int width = last ? this->width() - left : qRound(panels_[i].Width / ratio);
+        const int stated = form ? form->Scaled(panels_[i].Width) : panels_[i].Width;
+        const int width = last ? this->width() - left : stated;
         labels_[i]->setGeometry(left, PanelGap, std::max(0, width), height() - PanelGap);
         left += width + PanelGap;
     }
+    FitFont();
 }
 
 void TStatusBar::paintEvent(QPaintEvent*)

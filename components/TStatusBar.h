@@ -11,12 +11,14 @@
 class QLabel;
 
 struct TStatusPanel {
-    int Width = 50; // device pixels; the last panel always reaches the right edge
+    int Width = 50; // in the layout's units, like positions; the last panel always reaches the right edge
     std::string Text;
 };
 
 // Uses the desktop's status-bar font, not its form's, and follows it when
-// the desktop changes it. No size grip: forms here are not resizable.
+// the desktop changes it; where that font would cut a panel's text, it draws
+// the font at the largest size at which every text fits. Panel widths scale
+// with the form's layout. No size grip: forms here are not resizable.
 class TStatusBar : public QStatusBar {
     Q_OBJECT
 
@@ -38,7 +40,10 @@ private:
     void AlignToParent();
     void LayOutPanels();
     void UseDesktopFont();
+    void FitFont();
+    bool TextsFit(const QFont& font) const;
 
     std::vector<TStatusPanel> panels_;
     std::vector<QLabel*> labels_;
+    QFont desktopFont_;
 };

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
+#include <QtMath>
 
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "app/tests/ExpectedWindow.h"
 #include "app/tests/MainWindowTest.h"
 #include "components/TControl.h"
+#include "components/TFont.h"
 #include "components/TForm.h"
 
 namespace {
@@ -117,6 +119,19 @@ TEST_F(LayoutTest, TabChainFollowsTheDeclaredOrder)
     EXPECT_EQ(chain, expected);
 }
 
+// How wide a panel draws its text: in the bar's face where it has the character, in the Song face elsewhere.
+int DrawnWidth(const QLabel* panel)
+{
+    const QFontMetricsF own(panel->font());
+    QFont song = panel->font();
+    song.setFamilies({SongFamily()});
+    const QFontMetricsF fallback(song);
+    qreal width = 0;
+    for (const QChar c : panel->text())
+        width += (own.inFont(c) ? own : fallback).horizontalAdvance(c);
+    return qCeil(width);
+}
+
 TEST_F(LayoutTest, StatusBarHasTwoSunkenPanelsAlongTheBottom)
 {
     const TStatusBar* bar = form->StatusBar1;
@@ -137,6 +152,8 @@ TEST_F(LayoutTest, StatusBarHasTwoSunkenPanelsAlongTheBottom)
             EXPECT_TRUE(panel->text().startsWith(Utf8(row.Text))) << panel->text().toStdString();
             EXPECT_GT(panel->text().size(), Utf8(row.Text).size());
         }
+        // Shown whole: a cut address would be another address.
+        EXPECT_LE(DrawnWidth(panel), panel->contentsRect().width() - panel->indent());
         EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
         EXPECT_TRUE(panel->alignment().testFlag(Qt::AlignLeft));
     }

@@ -339,11 +339,12 @@ TEST(TFormScaling, ScalesEveryControlAndTheClientSizeButNotThePicture)
         ASSERT_TRUE(ShowActive(form.get()));
         EXPECT_EQ(form->size(), scaledClient);
 
-        // The status bar stays on the bottom edge across the new width; panel widths are pixels.
+        // The status bar stays on the bottom edge across the new width; its panels scale like positions.
         EXPECT_EQ(statusBar->geometry().bottom(), scaledClient.height() - 1);
         EXPECT_EQ(statusBar->geometry().left(), 0);
         EXPECT_EQ(statusBar->width(), scaledClient.width());
-        EXPECT_EQ(statusBar->PanelLabel(1)->x(), 355 + TStatusBar::PanelGap);
+        EXPECT_EQ(statusBar->PanelLabel(0)->width(), Scaled(355, measured));
+        EXPECT_EQ(statusBar->PanelLabel(1)->x(), Scaled(355, measured) + TStatusBar::PanelGap);
 
         // The picture keeps its pixel size; beyond it the image shows the panel behind.
         const QRect drawn = BoundsOfColour(Grab(picturePanel), pictureColour);

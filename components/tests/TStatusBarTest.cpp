@@ -276,4 +276,71 @@ TEST(TStatusBarFont, UsesTheDesktopStatusBarFontAndFollowsIt)
     }
 }
 
+bool TextsFit(const TStatusBar* bar, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    for (std::size_t i = 0; i < bar->Panels().size(); ++i) {
+        const QLabel* label = bar->PanelLabel(i);
+        if (metrics.horizontalAdvance(label->text()) > label->contentsRect().width() - label->indent())
+            return false;
+    }
+    return true;
+}
+
+struct FitCase {
+    const char* Name;
+    int FormFontHeight; // sets the layout's scale
+    int DesktopPixels; // the desktop's status-bar font
+    bool DrawnSmaller;
+};
+
+// clang-format off
+const FitCase fitCases[] = {
+    // name                       form font  desktop font  drawn smaller
+    {"ClassicFontFits",           -12,       12,           false},
+    {"LargerFontDrawnSmaller",    -12,       20,           true},
+    {"LargerLayoutMakesRoom",     -24,       20,           false},
+};
+// clang-format on
+
+class TStatusBarFit : public testing::TestWithParam<FitCase> { };
+
+// A cut e-mail address reads as another address.
+TEST_P(TStatusBarFit, DesktopFontThatWouldCutATextIsDrawnAtTheLargestSizeThatShowsEveryText)
+{
+    const FitCase& c = GetParam();
+    const StatusBarFontGuard guard;
+    QFont desktop(u"DejaVu Sans"_qs);
+    desktop.setPixelSize(c.DesktopPixels);
+    QApplication::setFont(desktop, "QStatusBar");
+
+    auto form = NewForm({497, 100}, c.FormFontHeight);
+    auto* bar = new TStatusBar(form.get(), {0, 78, 497, barHeight},
+        {{.Width = 355, .Text = "Welcome; please tell us what you think.  1999"},
+            {.Width = 50, .Text = "E-mail: morvel@x.test"}});
+    form->Create();
+    ASSERT_TRUE(ShowActive(form.get()));
+
+    EXPECT_TRUE(TextsFit(bar, bar->font())) << qPrintable(bar->font().toString());
+    EXPECT_EQ(QFontInfo(bar->font()).family(), desktop.family());
+    for (std::size_t i = 0; i < bar->Panels().size(); ++i)
+        EXPECT_TRUE(SameFont(bar->PanelLabel(i)->font(), bar->font())) << "panel " << i;
+    if (c.DrawnSmaller) {
+        EXPECT_LT(bar->font().pixelSize(), c.DesktopPixels);
+        QFont larger = bar->font();
+        larger.setPixelSize(larger.pixelSize() + 1);
+        EXPECT_FALSE(TextsFit(bar, larger)) << "a larger size would still have shown every text";
+    } else {
+        EXPECT_TRUE(SameFont(bar->font(), desktop)) << qPrintable(bar->font().toString());
+    }
+
+    // It keeps following the desktop: a classic size again is drawn as it is.
+    QFont classic(u"DejaVu Sans"_qs);
+    classic.setPixelSize(11);
+    QApplication::setFont(classic, "QStatusBar");
+    EXPECT_TRUE(SameFont(bar->font(), classic)) << qPrintable(bar->font().toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, TStatusBarFit, testing::ValuesIn(fitCases), CaseName());
+
 } // namespace

@@ -1,10 +1,32 @@
 # The main window as the window manager sees it: placement, size, caption, class, scaling, no resizing.
+import os
 import unittest
 
-from quizwindow import CLIENT_SIZE, NEXT, QuizWindow, is_glyph_teal, program_from_argv, step_caption
+import oracle
+from quizwindow import (CLIENT_SIZE, NEXT, STATUS_PANEL_GAP, QuizWindow, is_glyph_teal, is_ink, program_from_argv,
+                        step_caption)
 from xsession import XSession, wait_until
 
 SCREEN = (1024, 768)
+# The status bar on a classic desktop, at twice the scale, with a larger layout (the window's font
+# grows with the font resolution), and on a KDE desktop whose font is larger than the classic one.
+KDE = {"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "5"}
+# clang-format off
+STATUS_BAR_DESKTOPS = [
+    # desktop                  environment                  kdeglobals font                         device  layout
+    ("classic",                {},                          None,                                   1,      1),
+    ("twice the scale",        {"QT_SCALE_FACTOR": "2"},    None,                                   2,      1),
+    ("a larger layout",        {"QT_FONT_DPI": "144"},      None,                                   1,      1.5),
+    ("a larger desktop font",  KDE,                         "DejaVu Serif,14,-1,5,50,0,0,0,0,0",    1,      1),
+]
+# clang-format on
+# The panels' top edge inside the bar; their borders are one pixel of the layout.
+STATUS_PANEL_TOP = 2
+
+
+def scaled(value, layout):
+    """A length of the layout at a larger text height, rounded half up as the window rounds it."""
+    return int(value * layout + 0.5)
 APP_TITLE = "Tavrune"
 # The teal inside the 13 x 13 right arrow spans rows 4 to 10 and columns 3 to 10.
 ARROW_TEAL_SIZE = (8, 7)
@@ -59,6 +81,33 @@ class WindowTest(unittest.TestCase):
                     unscaled = red
                 else:
                     self.assertEqual(red, unscaled, "the picture is drawn unscaled from Image1's corner")
+
+    def test_status_bar_shows_its_whole_texts(self):
+        """Each panel's text ends inside its border, with room to spare: a cut text runs up to it."""
+        classic = None
+        for desktop, env, fonts, device, layout in STATUS_BAR_DESKTOPS:
+            with self.subTest(desktop=desktop), XSession(*SCREEN) as x:
+                if fonts:
+                    os.makedirs(os.path.join(x.home, ".config"))
+                    with open(os.path.join(x.home, ".config", "kdeglobals"), "w", encoding="utf-8") as out:
+                        out.write(f"[General]\nfont={fonts}\n")
+                q = QuizWindow(x, PROGRAM, env=env, scale=device * layout).wait_shown()
+                shot = q.settled()
+                bar_height = device * scaled(oracle.CONTROLS["StatusBar1"]["height"], layout)
+                bar = shot.crop(0, shot.height - bar_height, shot.width, bar_height)
+                first_right = scaled(oracle.PANELS[0]["right"], layout)
+                panels = ((0, device * first_right), (device * (first_right + STATUS_PANEL_GAP), bar.width))
+                for number, (left, right) in enumerate(panels, start=1):
+                    top, border = device * STATUS_PANEL_TOP, device
+                    inside = bar.crop(left + border, top + border, right - left - 2 * border,
+                                      bar.height - top - 2 * border)
+                    ink = inside.bounding_box(is_ink)
+                    self.assertIsNotNone(ink, f"panel {number} shows text")
+                    self.assertLess(ink[0] + ink[2], inside.width, f"panel {number}: its text runs into the border")
+                if classic is None:
+                    classic = bar
+                elif fonts:
+                    self.assertNotEqual(bar, classic, "the status bar draws the desktop's font")
 
     def check_names(self, x, window):
         """The title bar shows the step caption; the taskbar and the icon show the application title."""
