@@ -21,5 +21,6 @@ void SetTabOrder(QWidget* control, int order);
 int TabOrder(const QWidget* control); // -1 when none was given
 
 // Reads a bitmap (BMP) file or resource; a null image when there is none. Naming the
-// format keeps the toolkit from loading every image plugin to ask whether it knows the file.
+// format keeps the toolkit from loading every image plugin to ask whether it knows the file;
+// a 24-bit one in an uncompressed resource is read in place.
 QImage LoadBitmap(const QString& path);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QLabel>
 #include <QTest>
 #include <QtMath>
@@ -159,10 +160,16 @@ TEST_F(LayoutTest, StatusBarHasTwoSunkenPanelsAlongTheBottom)
     }
 }
 
-TEST_F(LayoutTest, PictureHasItsDeclaredSizeAndDepth)
+TEST_F(LayoutTest, PictureHasItsDeclaredSizeAndDepthAndTheToolkitReadersPixels)
 {
-    EXPECT_EQ(form->Image1->Picture().size(), QSize(PictureWidth, PictureHeight));
-    EXPECT_GE(form->Image1->Picture().depth(), 24);
+    const QImage& picture = form->Image1->Picture();
+    EXPECT_EQ(picture.size(), QSize(PictureWidth, PictureHeight));
+    EXPECT_GE(picture.depth(), 24);
+    // The window reads the picture in place; the toolkit's own reader is the oracle.
+    QImageReader reader(u":/assets/picture.bmp"_qs, "bmp");
+    const QImage decoded = reader.read().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(decoded.isNull());
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), decoded);
 }
 
 } // namespace
