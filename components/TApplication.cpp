@@ -107,13 +107,18 @@ std::string Complaint(const DisplayPlatform& platform)
         }
         if (held.Text.starts_with("Could not find"))
             return std::string("its platform plugin is not installed (package ") + platform.Package + ")";
+        // Found, but gave up before saying why: the library itself did not load (it is
+        // damaged, or there is too little memory to map it).
+        if (first.empty())
+            return "its platform plugin could not be loaded";
         return first;
     }
     return {};
 }
 
-// What failed, per platform tried: "X11 (:0): could not connect...; Wayland (wayland-0): ...".
-std::string WhyNoDisplay(const QString& fatal)
+// What failed, per display platform tried: "X11 (:0): could not connect...; Wayland (wayland-0): ...";
+// empty when none was tried.
+std::string WhyNoDisplay()
 {
     std::string why;
     bool named = false;
@@ -127,9 +132,28 @@ std::string WhyNoDisplay(const QString& fatal)
             + (display && *display ? display : std::string(platform.Variable) + " not set") + ")"
             + (complaint.empty() ? "" : ": " + complaint);
     }
-    if (why.empty()) // another platform, named by the user: the toolkit's first complaint says it best
-        return FirstLine(heldMessages.empty() ? fatal.toStdString() : heldMessages.front().Text);
+    if (why.empty()) // another platform, named by the user
+        return why;
     return named ? why : "neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+// Ends the start-up with one line on standard error and a plain failure.
+[[noreturn]] void Fail(const std::string& why)
+{
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+    std::fflush(stderr);
+    _exit(EXIT_FAILURE);
+}
+
+// What a platform that the user named said last before it gave up; its fatal text is
+// either a page of advice or a bare "EGL error", and its chatter ("Opened display") no cause.
+std::string LastComplaint(const QString& fatal)
+{
+    for (const HeldMessage& held : std::ranges::reverse_view(heldMessages)) {
+        if (held.Type == QtWarningMsg || held.Type == QtCriticalMsg)
+            return FirstLine(held.Text);
+    }
+    return FirstLine(fatal.toStdString());
 }
 
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -142,10 +166,25 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
         heldMessages.push_back({type, context.category ? context.category : "", message.toStdString()});
         return;
     }
-    std::fprintf(
-        stderr, "%s: cannot open a display: %s\n", program_invocation_short_name, WhyNoDisplay(message).c_str());
-    std::fflush(stderr);
-    _exit(EXIT_FAILURE);
+    const std::string why = WhyNoDisplay();
+    if (!why.empty())
+        Fail("cannot open a display: " + why);
+    Fail("cannot start the platform \"" + platforms + "\": " + LastComplaint(message));
+}
+
+// QT_SCALE_FACTOR beyond this, or not above 0, breaks the toolkit's painting: a window
+// hundreds of times the screen, or one of negative size.
+constexpr double maxScaleFactor = 16;
+
+void CheckScaleFactor()
+{
+    const QByteArray text = qgetenv("QT_SCALE_FACTOR");
+    if (text.isEmpty())
+        return;
+    bool number = false;
+    const double factor = text.toDouble(&number);
+    if (!number || !(factor > 0 && factor <= maxScaleFactor))
+        Fail("QT_SCALE_FACTOR=" + text.toStdString() + " is no usable scale factor (a number above 0, at most 16)");
 }
 
 // A launcher may start the program with standard streams closed. The next file opened
@@ -244,11 +283,17 @@ void TApplication::Initialize(int argc, char** argv)
         argc_ = 3;
     }
 
+    CheckScaleFactor();
     UseFontConfiguration();
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     starting = true;
     qt_ = std::make_unique<QApplication>(argc_, argv_.data());
     starting = false;
+    // A platform may start without a screen (linuxfb without a frame buffer); the
+    // toolkit would abort on the first window.
+    if (!QGuiApplication::primaryScreen())
+        Fail("cannot start the platform \"" + QGuiApplication::platformName().toStdString()
+            + "\": it has no screen" + (heldMessages.empty() ? "" : " (" + FirstLine(heldMessages.front().Text) + ")"));
     // The complaints of the platforms tried before the one that worked are no news.
     auto news = heldMessages.begin();
     for (auto held = heldMessages.begin(); held != heldMessages.end(); ++held) {

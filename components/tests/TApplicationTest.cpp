@@ -272,4 +272,54 @@ TEST_P(TApplicationNoDisplay, FailsWithOneLineNamingWhatIsMissing)
 
 INSTANTIATE_TEST_SUITE_P(Environments, TApplicationNoDisplay, testing::ValuesIn(noDisplayCases), CaseName());
 
+struct StartFailureCase {
+    const char* Name;
+    std::vector<std::string> Set;
+    std::vector<std::string> Says;
+};
+
+// Failures that are not the display's: the line names what failed instead (the display :193 is
+// set, and nothing listens there, so that a line that blames it would be caught saying so).
+// clang-format off
+const StartFailureCase startFailureCases[] = {
+    // name                environment                       the line says
+    {"UnknownPlatform",    {"QT_QPA_PLATFORM=nosuch"},       {"cannot start the platform \"nosuch\": ", "Could not find the Qt platform plugin \"nosuch\""}},
+    {"EglWithoutEgl",      {"QT_QPA_PLATFORM=minimalegl"},   {"cannot start the platform \"minimalegl\": ", "egl display"}},
+    {"FrameBufferMissing", {"QT_QPA_PLATFORM=linuxfb:fb=/dev/tavrune-none"}, {"cannot start the platform \"linuxfb\": it has no screen"}},
+    {"ScaleNegative",      {"QT_SCALE_FACTOR=-1"},           {"QT_SCALE_FACTOR=-1 is no usable scale factor"}},
+    {"ScaleHuge",          {"QT_SCALE_FACTOR=100"},          {"QT_SCALE_FACTOR=100 is no usable scale factor"}},
+    {"ScaleZero",          {"QT_SCALE_FACTOR=0"},            {"QT_SCALE_FACTOR=0 is no usable scale factor"}},
+    {"ScaleNotANumber",    {"QT_SCALE_FACTOR=nan"},          {"QT_SCALE_FACTOR=nan is no usable scale factor"}},
+    {"ScaleText",          {"QT_SCALE_FACTOR=big"},          {"QT_SCALE_FACTOR=big is no usable scale factor"}},
+    {"ScaleUsable",        {"QT_SCALE_FACTOR=1.5"},          {"cannot open a display: X11 (:193)"}},
+};
+// clang-format on
+
+class TApplicationStartFailure : public testing::TestWithParam<StartFailureCase> { };
+
+TEST_P(TApplicationStartFailure, FailsWithOneLineNamingWhatFailed)
+{
+    const StartFailureCase& c = GetParam();
+    ASSERT_NE(access("/tmp/.X11-unix/X193", F_OK), 0) << "something listens on display :193";
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    std::vector<std::string> set = c.Set;
+    set.push_back("DISPLAY=:193");
+    set.push_back("XDG_RUNTIME_DIR=" + runtime.path().toStdString());
+    const ChildResult result = RunProbe(DISPLAY_PROBE_PATH,
+        {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_SCALE_FACTOR", "QT_PLUGIN_PATH"}, set);
+    ASSERT_TRUE(WIFEXITED(result.Status))
+        << "ended by signal " << (WIFSIGNALED(result.Status) ? WTERMSIG(result.Status) : 0)
+        << "; it wrote: " << result.Errors;
+    EXPECT_EQ(WEXITSTATUS(result.Status), 1);
+    EXPECT_EQ(result.Errors.find('\n'), result.Errors.size() - 1) << "not exactly one line: " << result.Errors;
+    for (const std::string& part : c.Says)
+        EXPECT_NE(result.Errors.find(part), std::string::npos) << "lacks \"" << part << "\": " << result.Errors;
+    if (!c.Says.front().starts_with("cannot open a display")) {
+        EXPECT_EQ(result.Errors.find("X11 (:193)"), std::string::npos) << "blames the display: " << result.Errors;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, TApplicationStartFailure, testing::ValuesIn(startFailureCases), CaseName());
+
 } // namespace

@@ -68,6 +68,25 @@ class DestroyedWindowTest(unittest.TestCase):
                 self.assertEqual(stdout, "")
 
 
+class ScaleFactorTest(unittest.TestCase):
+    def test_unusable_factors_fail_plainly(self):
+        """-1 crashed in painting and 100 under the glyph buttons' painting, each with a core."""
+        for factor in ("-1", "100", "0"):
+            with self.subTest(factor=factor), XSession() as x:
+                proc = x.launch([PROGRAM], env={"QT_SCALE_FACTOR": factor})
+                self.assertEqual(x.wait_exit(proc), 1)
+                lines = x.output(proc)[1].splitlines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertIn(f"QT_SCALE_FACTOR={factor}", lines[0])
+
+    def test_usable_factor_gives_a_working_window(self):
+        with XSession(1280, 1024) as x:
+            q = QuizWindow(x, PROGRAM, env={"QT_SCALE_FACTOR": "1.5"}, scale=None).wait_shown()
+            self.assertEqual(q.caption(), step_caption(1))
+            q.click(CLOSE)
+            self.assertEqual(q.wait_exit(), 0)
+
+
 # A 16-bit screen keeps 5 or 6 bits of each channel: colours may move by up to this much.
 SHALLOW_TOLERANCE = 16
 
