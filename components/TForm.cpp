@@ -215,7 +215,10 @@ QPoint TForm::CentredFramePosition() const
     // maximised may still have the larger size.
     const QRect area = screen->availableGeometry();
     const QSize frame = clientSize_ + (frameGeometry().size() - size());
-    return {area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2};
+    // A frame larger than the screen keeps its title bar and left edge on it, so that
+    // the user can still take hold of the window and move it.
+    return {area.x() + std::max(0, (area.width() - frame.width()) / 2),
+        area.y() + std::max(0, (area.height() - frame.height()) / 2)};
 }
 
 void TForm::CentreOnScreen()

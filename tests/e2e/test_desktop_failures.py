@@ -87,6 +87,36 @@ class ScaleFactorTest(unittest.TestCase):
             self.assertEqual(q.wait_exit(), 0)
 
 
+class SmallScreenTest(unittest.TestCase):
+    def test_title_bar_and_left_edge_stay_on_the_screen(self):
+        """On a screen smaller than the window, centring put the title bar above the screen."""
+        # clang-format off
+        rows = [
+            # screen        scale  where the frame's left and top go (None: centred)
+            ((320, 240),    "3",   (0, 0)),
+            ((1600, 240),   "2",   (None, 0)),
+            ((640, 1400),   "2",   (0, None)),
+        ]
+        # clang-format on
+        for (width, height), factor, (want_left, want_top) in rows:
+            with self.subTest(screen=(width, height), scale=factor), XSession(width, height) as x:
+                q = QuizWindow(x, PROGRAM, env={"QT_SCALE_FACTOR": factor}, scale=int(factor))
+                wait_until(lambda: x.is_viewable(q.window), what="the main window to be mapped")
+                q.wait_caption(1)
+
+                def at(got, want, centre):
+                    # Centred in the window's own units: a pixel of the scale either way.
+                    return got == want if want is not None else abs(got - centre) <= int(factor)
+
+                def placed():
+                    left, top, frame_width, frame_height = x.frame(q.window)
+                    return (at(left, want_left, (width - frame_width) // 2)
+                            and at(top, want_top, (height - frame_height) // 2))
+
+                wait_until(placed, what=f"the frame placed at {want_left}, {want_top}")
+                self.assertIsNone(q.proc.poll())
+
+
 # A 16-bit screen keeps 5 or 6 bits of each channel: colours may move by up to this much.
 SHALLOW_TOLERANCE = 16
 
