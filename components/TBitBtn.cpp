@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "components/BitmapFile.h"
 #include "components/TextCodec.h"
 
 namespace {

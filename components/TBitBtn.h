@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "components/TControl.h"
+#include "components/ControlPlacement.h"
 
 enum class TBitBtnKind { bkCustom, bkClose };
 

@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "components/ControlPlacement.h"
 #include "components/TApplication.h"
 #include "components/TBitBtn.h"
-#include "components/TControl.h"
 #include "components/TextCodec.h"
 #include "components/X11IconName.h"
 

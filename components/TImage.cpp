@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+#include "components/BitmapFile.h"
+
 TImage::TImage(QWidget* parent, TBounds bounds, Settings settings)
     : QWidget(parent)
     , picture_(LoadBitmap(settings.Picture))

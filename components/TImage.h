@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "components/TControl.h"
+#include "components/ControlPlacement.h"
 
 class TImage : public QWidget {
     Q_OBJECT

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "components/TControl.h"
+#include "components/ControlPlacement.h"
 
 class TLabel : public QLabel {
     Q_OBJECT

@@ -3,7 +3,7 @@
 
 #include <QFrame>
 
-#include "components/TControl.h"
+#include "components/ControlPlacement.h"
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised };
 

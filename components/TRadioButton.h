@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "components/TControl.h"
+#include "components/ControlPlacement.h"
 
 // Owns the group rules: checking one unchecks its siblings, a click or an
 // arrow key checks, and only the checked button is a tab stop, so with

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "components/TControl.h"
+#include "components/ControlPlacement.h"
 
 class QLabel;
 

@@ -15,7 +15,7 @@
 
 #include "app/tests/ExpectedWindow.h"
 #include "app/tests/MainWindowTest.h"
-#include "components/TControl.h"
+#include "components/ControlPlacement.h"
 #include "components/TFont.h"
 #include "components/TForm.h"
 

@@ -1,15 +1,12 @@
-// Shared control helpers.
-#include "components/TControl.h"
+// Reading a bitmap without probing the image plugins, and a plain one straight from its resource.
+#include "components/BitmapFile.h"
 
 #include <QImageReader>
 #include <QResource>
-#include <QVariant>
 
 #include <cstdint>
 
 namespace {
-
-constexpr const char* tabOrderProperty = "tavruneTabOrder";
 
 std::uint32_t LittleEndian(const uchar* bytes, int count)
 {
@@ -51,22 +48,6 @@ QImage TrueColourFromResource(const QString& path)
 }
 
 } // namespace
-
-void PlaceControl(QWidget* control, TBounds bounds)
-{
-    control->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
-}
-
-void SetTabOrder(QWidget* control, int order)
-{
-    control->setProperty(tabOrderProperty, order);
-}
-
-int TabOrder(const QWidget* control)
-{
-    const QVariant order = control->property(tabOrderProperty);
-    return order.isValid() ? order.toInt() : -1;
-}
 
 QImage LoadBitmap(const QString& path)
 {

@@ -1,0 +1,10 @@
+// Reading the glyphs and pictures, which are Windows bitmaps.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Reads a bitmap (BMP) file or resource; a null image when there is none. Naming the
+// format keeps the toolkit from loading every image plugin to ask whether it knows the file;
+// a 24-bit one in an uncompressed resource is read in place.
+QImage LoadBitmap(const QString& path);
