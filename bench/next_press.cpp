@@ -137,6 +137,7 @@ Subject QuizWindow(std::function<std::pair<QWidget*, QuizControls>()> build)
             [c](int question, bool measured, long long& total) {
                 // Alternate the answers so that every verdict is drawn in turn.
                 (question % 2 == 0 ? c->first : c->second)->setChecked(true);
+            QCoreApplication::processEvents(); // the answer's own repaint comes before the press
                 Press(measured, total, NextPress, [c] { c->next->click(); });
             },
         .previous = [c](bool measured,
