@@ -344,8 +344,10 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form)
 {
     TForm* created = form.get();
     forms_.push_back(std::move(form));
-    if (!mainForm_)
+    if (!mainForm_) {
         mainForm_ = created;
+        QObject::connect(created, &TForm::Closed, &QCoreApplication::quit);
+    }
     created->Create();
 }
 

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "components/ControlPlacement.h"
-#include "components/TApplication.h"
 #include "components/TBitBtn.h"
 #include "components/TextCodec.h"
 #include "components/X11IconName.h"
@@ -263,8 +262,8 @@ bool TForm::event(QEvent* event)
 void TForm::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    if (event->isAccepted() && Application->MainForm() == this)
-        QCoreApplication::quit();
+    if (event->isAccepted())
+        Q_EMIT Closed();
 }
 
 void TForm::paintEvent(QPaintEvent* event)

@@ -62,6 +62,10 @@ public:
     // A length of the layout as drawn, scaled as the controls' positions are (after Create).
     int Scaled(int value) const { return ScaleValue(value, measuredTextHeight_); }
 
+Q_SIGNALS:
+    // The window has closed; the application ends its event loop when its main form closes.
+    void Closed();
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
