@@ -7,8 +7,8 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGraphicsEffect>
-#include <QPainter>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
@@ -272,7 +272,21 @@ void TForm::paintEvent(QPaintEvent* event)
     // By the time the restored window paints, the window manager has framed it in its normal size.
     if (centreWhenPainted_ && windowState() == Qt::WindowNoState) {
         centreWhenPainted_ = false;
-        QMetaObject::invokeMethod(this, [this] { CentreOnScreen(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { CentreOnScreen(); }, Qt::QueuedConnection);
+    }
+    // Where the toolkit draws the title bar itself (Wayland), turning it on or
+    // off gives the window a new, empty buffer in which only this form is
+    // repainted; its controls must be painted into it too.
+    if (const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins(); frame != frameMargins_) {
+        frameMargins_ = frame;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                for (QWidget* control : findChildren<QWidget*>())
+                    control->update();
+            },
+            Qt::QueuedConnection);
     }
     if (painted_)
         return;
@@ -302,12 +316,19 @@ void TForm::paintEvent(QPaintEvent* event)
 void TForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
     // A window opened maximised goes back to its fixed size once restored, and
     // to the centre: the window manager never saw it placed in its normal size.
-    if (event->type() == QEvent::WindowStateChange && !isMaximized() && maximumSize() != clientSize_) {
+    if (!isMaximized() && maximumSize() != clientSize_) {
         setFixedSize(clientSize_);
         centreWhenPainted_ = true;
     }
+    // Where the toolkit draws the title bar itself (Wayland), its maximise
+    // button cannot be hidden; a press on it is undone.
+    if (isMaximized() && maximumSize() == clientSize_)
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); }, Qt::QueuedConnection);
 }
 
 void TForm::moveEvent(QMoveEvent* event)

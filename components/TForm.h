@@ -92,4 +92,5 @@ private:
     bool painted_ = false;
     bool centreWhenPainted_ = false; // restored from a maximised launch
     QPoint placedAt_; // where the frame was last centred
+    QMargins frameMargins_; // the title bar and border around the client area, when last painted
 };

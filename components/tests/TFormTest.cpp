@@ -353,3 +353,30 @@ TEST(TFormScaling, ScalesEveryControlAndTheClientSizeButNotThePicture)
 }
 
 } // namespace
+
+namespace {
+
+// Where the toolkit draws the title bar itself, its maximise button sets the
+// window's state directly; on a fixed form that press is undone, while a launch
+// that asks for a maximised window keeps it.
+TEST(TFormMaximise, OnlyALaunchMaximises)
+{
+    for (const TWindowShowState launch : {TWindowShowState::Normal, TWindowShowState::Maximized}) {
+        const bool launchedMaximised = launch == TWindowShowState::Maximized;
+        SCOPED_TRACE(launchedMaximised ? "launched maximised" : "launched normal");
+        auto form = NewForm();
+        form->Create();
+        form->ShowFirst(launch);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->windowHandle()->setWindowStates(Qt::WindowMaximized);
+        // The state change, then the undo queued by it.
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(form->isMaximized(), launchedMaximised);
+        if (!launchedMaximised) {
+            EXPECT_EQ(form->size(), QSize(300, 200));
+        }
+    }
+}
+
+} // namespace
