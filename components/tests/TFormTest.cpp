@@ -364,7 +364,7 @@ TEST(TFormMaximise, OnlyALaunchMaximises)
     for (const TWindowShowState launch : {TWindowShowState::Normal, TWindowShowState::Maximized}) {
         const bool launchedMaximised = launch == TWindowShowState::Maximized;
         SCOPED_TRACE(launchedMaximised ? "launched maximised" : "launched normal");
-        auto form = NewForm();
+        auto form = NewForm({300, 200});
         form->Create();
         form->ShowFirst(launch);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
