@@ -26,9 +26,11 @@ __all__ = ["WaylandSession", "WaitTimeout", "wait_until"]
 NOBODY = 65534
 SCREEN = (1024, 768)
 
+# No key repeat: under load a key of wtype may be held long enough to repeat.
 SWAY_CONFIG = """output HEADLESS-1 resolution {width}x{height} position 0 0 bg #404040 solid_color
 xwayland disable
 focus_follows_mouse no
+input * repeat_rate 0
 """
 
 
