@@ -26,6 +26,16 @@ def drawn(shot, left, top):
         control(shot, left, top, "Image1").points(is_picture_red))
 
 
+def close(w, app):
+    """Sends the compositor's close request, as its close button does, until the program has ended."""
+    def ended():
+        if app.poll() is None and [v for v in w.views() if v["pid"] == app.pid]:
+            w.command(f'[pid={app.pid}] kill')
+        return app.poll() is not None
+
+    wait_until(ended, interval=0.5, what="the program to end on the close request")
+
+
 def wait_drawn(w, left, top):
     return wait_until(lambda: drawn(w.grab(), left, top), what="the arrow and the picture painted")
 
@@ -50,15 +60,22 @@ class SwayTest(unittest.TestCase):
             # The program now draws its own title bar and border around the same client area.
             view = wait_until(lambda: (lambda v: v if v["window_rect"]["height"] > CLIENT_SIZE[1] else None)(
                 w.wait_view(app_id=APP_ID)), what="the program's own title bar")
-        frame = view["window_rect"]
-        border = (frame["width"] - CLIENT_SIZE[0]) // 2
-        title = frame["height"] - CLIENT_SIZE[1] - border
         if decoration == "client":
-            self.assertGreater(title, 10, "a title bar above the client area")
-        left = view["rect"]["x"] + frame["x"] + border
-        top = view["rect"]["y"] + frame["y"] + title
-        # Every control is painted, also after the title bar changed hands.
-        wait_drawn(w, left, top)
+            frame = view["window_rect"]
+            self.assertGreater(frame["height"] - CLIENT_SIZE[1] - (frame["width"] - CLIENT_SIZE[0]) // 2, 10,
+                               "a title bar above the client area")
+
+        # Every control is painted, also after the title bar changed hands. sway may still move
+        # the window while it appears, so its place is read anew for each picture.
+        def painted():
+            found = w.wait_view(app_id=APP_ID)
+            frame = found["window_rect"]
+            border = (frame["width"] - CLIENT_SIZE[0]) // 2
+            left = found["rect"]["x"] + frame["x"] + border
+            top = found["rect"]["y"] + frame["y"] + frame["height"] - CLIENT_SIZE[1] - border
+            return drawn(w.grab(), left, top)
+
+        wait_until(painted, what="the arrow and the picture painted")
 
         # sway enlarges the frame it keeps for the window; the window keeps its size.
         w.command(f'[app_id="{APP_ID}"] resize set 800 600')
@@ -77,8 +94,8 @@ class SwayTest(unittest.TestCase):
         w.keys("Down", "Tab", "Return")
         w.wait_view(app_id=APP_ID, name=step_caption(2))
 
-        w.command(f'[app_id="{APP_ID}"] kill')  # the compositor's close request, as its close button sends
-        self.assertEqual(app.wait(timeout=20), 0)
+        close(w, app)
+        self.assertEqual(app.returncode, 0)
         self.assertEqual(w.output(app), ("", ""), "prints nothing")
 
 
@@ -125,8 +142,8 @@ class PlatformChoiceTest(unittest.TestCase):
                     app = x.launch([PROGRAM], env=env, name="tavrune")
                     w.wait_view(app_id=APP_ID, name=step_caption(1))
                     self.assertEqual(x.windows(pid=app.pid, visible=False), [], "nothing on the X11 side")
-                    w.command(f'[app_id="{APP_ID}"] kill')
-                    self.assertEqual(x.wait_exit(app), 0)
+                    close(w, app)
+                    self.assertEqual(app.returncode, 0)
 
 
 if __name__ == "__main__":
