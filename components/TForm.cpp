@@ -247,6 +247,8 @@ void TForm::ShowFirst(TWindowShowState state)
     case TWindowShowState::MinimizedNoActivate:
         setAttribute(Qt::WA_ShowWithoutActivating, true);
         showMinimized();
+        // A Wayland compositor ignores a request to minimise a window that it has not shown yet.
+        minimiseOnceShown_ = QGuiApplication::platformName() == u"wayland";
         break;
     }
 }
@@ -291,6 +293,11 @@ void TForm::paintEvent(QPaintEvent* event)
     if (painted_)
         return;
     painted_ = true;
+    if (minimiseOnceShown_) {
+        // Queued, so that the first frame is committed, and so shown, before the request.
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() | Qt::WindowMinimized); }, Qt::QueuedConnection);
+    }
     if (windowState() == Qt::WindowNoState && frameGeometry().size() != size()) {
         // Unless someone has moved the window since it was placed.
         QMetaObject::invokeMethod(

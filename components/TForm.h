@@ -91,6 +91,7 @@ private:
     TColor color_ = TColor::clBtnFace;
     bool painted_ = false;
     bool centreWhenPainted_ = false; // restored from a maximised launch
+    bool minimiseOnceShown_ = false; // -iconic where the window must be shown before it can be minimised
     QPoint placedAt_; // where the frame was last centred
     QMargins frameMargins_; // the title bar and border around the client area, when last painted
 };

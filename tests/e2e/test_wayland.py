@@ -121,6 +121,15 @@ class WestonTest(unittest.TestCase):
             self.assertEqual(w.output(app), ("", ""), "prints nothing")
 
 
+    def test_iconic_minimises_once_shown(self):
+        # Wayland has no way to start minimised: the window is shown, then the compositor is asked.
+        with WaylandSession("weston") as w:
+            app = w.launch([PROGRAM, "-iconic"], env=dict(NATIVE, TAVRUNE_BENCH_MARK="1"))
+            wait_until(lambda: "first-paint" in w.output(app)[1], what="the first frame")
+            wait_until(lambda: not self.VIEW.search(w.scene_graph()), what="the window minimised")
+            self.assertIsNone(app.poll(), "still running")
+
+
 class PlatformChoiceTest(unittest.TestCase):
     def test_x11_wins_unless_named(self):
         # clang-format off
