@@ -220,8 +220,8 @@ public:
             if (window->internalWinId() != event->window)
                 continue;
             if (window == Application->MainForm()) {
-                std::fprintf(stderr, "%s: the main window was destroyed by another program\n",
-                    program_invocation_short_name);
+                std::fprintf(
+                    stderr, "%s: the main window was destroyed by another program\n", program_invocation_short_name);
                 std::fflush(stderr);
                 QCoreApplication::exit(EXIT_FAILURE);
             } else {
@@ -367,6 +367,13 @@ int TApplication::Run()
         mainForm_->ShowFirst(showState_);
         exitCode = QApplication::exec();
         qt_->removeNativeEventFilter(&watch);
+    }
+    if (QGuiApplication::platformName() == u"wayland") {
+        // Qt 6.4's Wayland platform can hang for good while it closes its connection
+        // (its two reading threads each wait for the other), and nothing is left to
+        // save or release that the system does not take back: the process ends here.
+        std::fflush(nullptr);
+        _exit(exitCode);
     }
     Terminate();
     return exitCode;

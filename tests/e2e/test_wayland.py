@@ -33,7 +33,10 @@ def close(w, app):
             w.command(f'[pid={app.pid}] kill')
         return app.poll() is not None
 
-    wait_until(ended, interval=0.5, what="the program to end on the close request")
+    try:
+        wait_until(ended, interval=0.5, what="the program to end on the close request")
+    except AssertionError as failure:
+        raise AssertionError(f"{failure}; windows: {[v['name'] for v in w.views()]}") from None
 
 
 def wait_drawn(w, left, top):
