@@ -70,19 +70,19 @@ std::uint32_t RowStride(std::uint32_t width, std::uint32_t bits)
     return (width * bits + 31) / 32 * 4;
 }
 
-constexpr std::size_t kFileHeader = 14;
-constexpr std::size_t kInfoHeader = 40;
+constexpr std::size_t FileHeaderSize = 14;
+constexpr std::size_t InfoHeaderSize = 40;
 
 // The fields of a BITMAPINFOHEADER that starts at `at`.
 struct InfoHeader {
-    std::uint32_t size;
-    std::int32_t width;
-    std::int32_t height;
-    std::uint32_t planes;
-    std::uint32_t bits;
-    std::uint32_t compression;
-    std::uint32_t imageSize;
-    std::uint32_t coloursUsed;
+    std::uint32_t Size;
+    std::int32_t Width;
+    std::int32_t Height;
+    std::uint32_t Planes;
+    std::uint32_t Bits;
+    std::uint32_t Compression;
+    std::uint32_t ImageSize;
+    std::uint32_t ColoursUsed;
 };
 
 InfoHeader ReadInfoHeader(const Bytes& bytes, std::size_t at)
@@ -93,24 +93,24 @@ InfoHeader ReadInfoHeader(const Bytes& bytes, std::size_t at)
 
 std::uint32_t PaletteLength(const InfoHeader& header)
 {
-    if (header.coloursUsed != 0)
-        return header.coloursUsed;
-    return header.bits <= 8 ? 1u << header.bits : 0u;
+    if (header.ColoursUsed != 0)
+        return header.ColoursUsed;
+    return header.Bits <= 8 ? 1u << header.Bits : 0u;
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // BMP headers
 
 struct BmpCase {
-    const char* path;
-    std::int32_t width;
-    std::int32_t height;
-    std::uint32_t bits;
-    std::uint32_t paletteLength;
+    const char* Path;
+    std::int32_t Width;
+    std::int32_t Height;
+    std::uint32_t Bits;
+    std::uint32_t PaletteLength;
 };
 
 // clang-format off
-constexpr std::array<BmpCase, 4> kBmpCases = {{
+constexpr std::array<BmpCase, 4> BmpCases = {{
   //  path                           width  height  bits  palette
   { "app/assets/left.bmp",              13,     13,    4,      16 },
   { "app/assets/right.bmp",             13,     13,    4,      16 },
@@ -124,39 +124,39 @@ class BmpFile : public ::testing::TestWithParam<BmpCase> { };
 TEST_P(BmpFile, HeadersDescribeTheExpectedBottomUpBitmap)
 {
     const BmpCase& expected = GetParam();
-    const Bytes bytes = ReadBytes(expected.path);
-    ASSERT_GE(bytes.size(), kFileHeader + kInfoHeader);
+    const Bytes bytes = ReadBytes(expected.Path);
+    ASSERT_GE(bytes.size(), FileHeaderSize + InfoHeaderSize);
     EXPECT_EQ(bytes[0], 'B');
     EXPECT_EQ(bytes[1], 'M');
     EXPECT_EQ(Le32(bytes, 2), bytes.size());
     EXPECT_EQ(Le32(bytes, 6), 0u) << "reserved words";
 
-    const InfoHeader header = ReadInfoHeader(bytes, kFileHeader);
-    EXPECT_EQ(header.size, kInfoHeader);
-    EXPECT_EQ(header.width, expected.width);
-    EXPECT_EQ(header.height, expected.height) << "a positive height stores the rows bottom-up";
-    EXPECT_EQ(header.planes, 1u);
-    EXPECT_EQ(header.bits, expected.bits);
-    EXPECT_EQ(header.compression, 0u);
-    EXPECT_EQ(PaletteLength(header), expected.paletteLength);
+    const InfoHeader header = ReadInfoHeader(bytes, FileHeaderSize);
+    EXPECT_EQ(header.Size, InfoHeaderSize);
+    EXPECT_EQ(header.Width, expected.Width);
+    EXPECT_EQ(header.Height, expected.Height) << "a positive height stores the rows bottom-up";
+    EXPECT_EQ(header.Planes, 1u);
+    EXPECT_EQ(header.Bits, expected.Bits);
+    EXPECT_EQ(header.Compression, 0u);
+    EXPECT_EQ(PaletteLength(header), expected.PaletteLength);
 
-    const std::uint32_t stride = RowStride(static_cast<std::uint32_t>(expected.width), expected.bits);
-    const std::uint32_t pixelBytes = stride * static_cast<std::uint32_t>(expected.height);
+    const std::uint32_t stride = RowStride(static_cast<std::uint32_t>(expected.Width), expected.Bits);
+    const std::uint32_t pixelBytes = stride * static_cast<std::uint32_t>(expected.Height);
     const std::uint32_t offset = Le32(bytes, 10);
-    EXPECT_EQ(offset, kFileHeader + kInfoHeader + 4 * expected.paletteLength);
-    EXPECT_TRUE(header.imageSize == 0 || header.imageSize == pixelBytes) << header.imageSize;
+    EXPECT_EQ(offset, FileHeaderSize + InfoHeaderSize + 4 * expected.PaletteLength);
+    EXPECT_TRUE(header.ImageSize == 0 || header.ImageSize == pixelBytes) << header.ImageSize;
     ASSERT_EQ(bytes.size(), offset + pixelBytes);
 }
 
 TEST_P(BmpFile, RowPaddingIsZero)
 {
     const BmpCase& expected = GetParam();
-    const Bytes bytes = ReadBytes(expected.path);
-    const auto width = static_cast<std::uint32_t>(expected.width);
-    const std::uint32_t stride = RowStride(width, expected.bits);
-    const std::uint32_t usedBits = width * expected.bits;
-    ASSERT_EQ(bytes.size(), Le32(bytes, 10) + stride * static_cast<std::uint32_t>(expected.height));
-    for (std::int32_t row = 0; row < expected.height; ++row) {
+    const Bytes bytes = ReadBytes(expected.Path);
+    const auto width = static_cast<std::uint32_t>(expected.Width);
+    const std::uint32_t stride = RowStride(width, expected.Bits);
+    const std::uint32_t usedBits = width * expected.Bits;
+    ASSERT_EQ(bytes.size(), Le32(bytes, 10) + stride * static_cast<std::uint32_t>(expected.Height));
+    for (std::int32_t row = 0; row < expected.Height; ++row) {
         const std::size_t start = Le32(bytes, 10) + static_cast<std::size_t>(row) * stride;
         for (std::uint32_t bit = usedBits; bit < stride * 8; ++bit) {
             const std::uint8_t byte = bytes[start + bit / 8];
@@ -167,30 +167,30 @@ TEST_P(BmpFile, RowPaddingIsZero)
 
 TEST_P(BmpFile, QtReadsItAtItsSize)
 {
-    const QImage image = ReadImage(GetParam().path);
+    const QImage image = ReadImage(GetParam().Path);
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.width(), GetParam().width);
-    EXPECT_EQ(image.height(), GetParam().height);
+    EXPECT_EQ(image.width(), GetParam().Width);
+    EXPECT_EQ(image.height(), GetParam().Height);
 }
 
 std::string BmpName(const ::testing::TestParamInfo<BmpCase>& row)
 {
-    return NameFromPath(row.param.path);
+    return NameFromPath(row.param.Path);
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, BmpFile, ::testing::ValuesIn(kBmpCases), BmpName);
+INSTANTIATE_TEST_SUITE_P(Assets, BmpFile, ::testing::ValuesIn(BmpCases), BmpName);
 
 // ---------------------------------------------------------------------------------------------------------
 // Arrow glyphs, against the rows the glyph buttons were designed from: '.' silver (the transparent colour),
 // K black, t teal.
 
 struct ArrowCase {
-    const char* path;
-    std::array<std::string_view, 13> rows;
+    const char* Path;
+    std::array<std::string_view, 13> Rows;
 };
 
 // clang-format off
-const std::array<ArrowCase, 2> kArrowCases = {{
+const std::array<ArrowCase, 2> ArrowCases = {{
   { "app/assets/left.bmp", {
       ".............",
       "......K......",
@@ -242,11 +242,11 @@ class ArrowGlyph : public ::testing::TestWithParam<ArrowCase> { };
 
 TEST_P(ArrowGlyph, EveryPixelIsTheDesignedColour)
 {
-    const QImage image = ReadImage(GetParam().path);
+    const QImage image = ReadImage(GetParam().Path);
     ASSERT_EQ(image.size(), QSize(13, 13));
     for (int y = 0; y < 13; ++y) {
         for (int x = 0; x < 13; ++x) {
-            const char key = GetParam().rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+            const char key = GetParam().Rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
             EXPECT_EQ(QColor(image.pixel(x, y)), QColor(ArrowColour(key)))
                 << "x " << x << " y " << y << " '" << key << "'";
         }
@@ -255,10 +255,10 @@ TEST_P(ArrowGlyph, EveryPixelIsTheDesignedColour)
 
 std::string ArrowName(const ::testing::TestParamInfo<ArrowCase>& row)
 {
-    return NameFromPath(row.param.path);
+    return NameFromPath(row.param.Path);
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, ArrowGlyph, ::testing::ValuesIn(kArrowCases), ArrowName);
+INSTANTIATE_TEST_SUITE_P(Assets, ArrowGlyph, ::testing::ValuesIn(ArrowCases), ArrowName);
 
 // ---------------------------------------------------------------------------------------------------------
 // Close glyph: its bottom-left pixel gives the transparent colour, so that colour must mean background only.
@@ -348,26 +348,26 @@ TEST(Picture, RedSloganRunsDownTheLeftFromNearTheTopToAboutTwoThirds)
 // Application icon
 
 struct IconEntry {
-    std::uint32_t size;
+    std::uint32_t Size;
 };
 
-constexpr std::array<IconEntry, 2> kIconEntries = {{{32}, {16}}};
-constexpr std::size_t kIconDirectory = 6;
-constexpr std::size_t kIconEntry = 16;
+constexpr std::array<IconEntry, 2> IconEntries = {{{32}, {16}}};
+constexpr std::size_t IconDirectorySize = 6;
+constexpr std::size_t IconEntrySize = 16;
 
 TEST(IconFile, DirectoryListsA32AndA16PixelImageOf16Colours)
 {
     const Bytes bytes = ReadBytes("app/assets/tavrune.ico");
-    ASSERT_GE(bytes.size(), kIconDirectory + kIconEntries.size() * kIconEntry);
+    ASSERT_GE(bytes.size(), IconDirectorySize + IconEntries.size() * IconEntrySize);
     EXPECT_EQ(Le16(bytes, 0), 0u);
     EXPECT_EQ(Le16(bytes, 2), 1u) << "an icon, not a cursor";
-    ASSERT_EQ(Le16(bytes, 4), kIconEntries.size());
-    std::uint32_t expectedOffset = kIconDirectory + kIconEntries.size() * kIconEntry;
-    for (std::size_t i = 0; i < kIconEntries.size(); ++i) {
-        SCOPED_TRACE(kIconEntries[i].size);
-        const std::size_t entry = kIconDirectory + i * kIconEntry;
-        EXPECT_EQ(bytes[entry], kIconEntries[i].size);
-        EXPECT_EQ(bytes[entry + 1], kIconEntries[i].size);
+    ASSERT_EQ(Le16(bytes, 4), IconEntries.size());
+    std::uint32_t expectedOffset = IconDirectorySize + IconEntries.size() * IconEntrySize;
+    for (std::size_t i = 0; i < IconEntries.size(); ++i) {
+        SCOPED_TRACE(IconEntries[i].Size);
+        const std::size_t entry = IconDirectorySize + i * IconEntrySize;
+        EXPECT_EQ(bytes[entry], IconEntries[i].Size);
+        EXPECT_EQ(bytes[entry + 1], IconEntries[i].Size);
         EXPECT_EQ(bytes[entry + 2], 16) << "colours";
         EXPECT_EQ(bytes[entry + 3], 0) << "reserved";
         EXPECT_EQ(Le16(bytes, entry + 4), 1u) << "planes";
@@ -386,14 +386,14 @@ protected:
     {
     }
 
-    std::uint32_t Size() const { return kIconEntries[GetParam()].size; }
-    std::size_t Entry() const { return kIconDirectory + GetParam() * kIconEntry; }
+    std::uint32_t Size() const { return IconEntries[GetParam()].Size; }
+    std::size_t Entry() const { return IconDirectorySize + GetParam() * IconEntrySize; }
     std::size_t Start() const { return Le32(Bytes_, Entry() + 12); }
-    std::size_t ColourRows() const { return Start() + kInfoHeader + 16 * 4; }
+    std::size_t ColourRows() const { return Start() + InfoHeaderSize + 16 * 4; }
     std::size_t MaskRows() const { return ColourRows() + RowStride(Size(), 4) * Size(); }
     bool InFile() const
     {
-        return Bytes_.size() >= kIconDirectory + kIconEntries.size() * kIconEntry
+        return Bytes_.size() >= IconDirectorySize + IconEntries.size() * IconEntrySize
             && MaskRows() + RowStride(Size(), 1) * Size() <= Bytes_.size();
     }
 
@@ -410,7 +410,7 @@ protected:
     }
     QRgb PaletteColour(std::uint32_t index) const
     {
-        const std::size_t at = Start() + kInfoHeader + 4 * index;
+        const std::size_t at = Start() + InfoHeaderSize + 4 * index;
         return qRgb(Bytes_.at(at + 2), Bytes_.at(at + 1), Bytes_.at(at));
     }
 
@@ -421,17 +421,17 @@ TEST_P(IconImage, HeaderCountsColourAndMaskRows)
 {
     ASSERT_TRUE(InFile());
     const InfoHeader header = ReadInfoHeader(Bytes_, Start());
-    EXPECT_EQ(header.size, kInfoHeader);
-    EXPECT_EQ(header.width, static_cast<std::int32_t>(Size()));
-    EXPECT_EQ(header.height, static_cast<std::int32_t>(2 * Size()));
-    EXPECT_EQ(header.planes, 1u);
-    EXPECT_EQ(header.bits, 4u);
-    EXPECT_EQ(header.compression, 0u);
+    EXPECT_EQ(header.Size, InfoHeaderSize);
+    EXPECT_EQ(header.Width, static_cast<std::int32_t>(Size()));
+    EXPECT_EQ(header.Height, static_cast<std::int32_t>(2 * Size()));
+    EXPECT_EQ(header.Planes, 1u);
+    EXPECT_EQ(header.Bits, 4u);
+    EXPECT_EQ(header.Compression, 0u);
     EXPECT_EQ(PaletteLength(header), 16u);
     const std::uint32_t colourBytes = RowStride(Size(), 4) * Size();
     const std::uint32_t maskBytes = RowStride(Size(), 1) * Size();
-    EXPECT_TRUE(header.imageSize == 0 || header.imageSize == colourBytes + maskBytes) << header.imageSize;
-    EXPECT_EQ(Le32(Bytes_, Entry() + 8), kInfoHeader + 16 * 4 + colourBytes + maskBytes);
+    EXPECT_TRUE(header.ImageSize == 0 || header.ImageSize == colourBytes + maskBytes) << header.ImageSize;
+    EXPECT_EQ(Le32(Bytes_, Entry() + 8), InfoHeaderSize + 16 * 4 + colourBytes + maskBytes);
 }
 
 TEST_P(IconImage, CornersAreTransparentAndMaskedPixelsBlack)
@@ -475,7 +475,7 @@ TEST_P(IconImage, ShowsBothSleevesAndTheirCuffs)
 
 std::string IconImageName(const ::testing::TestParamInfo<std::size_t>& row)
 {
-    return "Size" + std::to_string(kIconEntries[row.param].size);
+    return "Size" + std::to_string(IconEntries[row.param].Size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, IconImage, ::testing::Values(std::size_t{0}, std::size_t{1}), IconImageName);
@@ -484,12 +484,12 @@ INSTANTIATE_TEST_SUITE_P(Assets, IconImage, ::testing::Values(std::size_t{0}, st
 // Themed PNG icons: each is one of the icon's images, enlarged by a whole factor without smoothing.
 
 struct ThemeIconCase {
-    int size;
-    int sourceSize;
+    int Size;
+    int SourceSize;
 };
 
 // clang-format off
-constexpr std::array<ThemeIconCase, 6> kThemeIcons = {{
+constexpr std::array<ThemeIconCase, 6> ThemeIcons = {{
   // size  from
   {   16,   16 },
   {   32,   32 },
@@ -517,17 +517,17 @@ class ThemeIcon : public ::testing::TestWithParam<ThemeIconCase> { };
 TEST_P(ThemeIcon, IsTheIconImageEnlargedPixelForPixel)
 {
     const ThemeIconCase& theme = GetParam();
-    const std::string path = "app/assets/icons/" + std::to_string(theme.size) + "x" + std::to_string(theme.size)
+    const std::string path = "app/assets/icons/" + std::to_string(theme.Size) + "x" + std::to_string(theme.Size)
         + "/org.example.Tavrune.png";
     const QImage png = ReadImage(path).convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(png.size(), QSize(theme.size, theme.size)) << path;
+    ASSERT_EQ(png.size(), QSize(theme.Size, theme.Size)) << path;
     ASSERT_TRUE(ReadImage(path).hasAlphaChannel());
-    const QImage source = IconImageOfSize(theme.sourceSize);
-    ASSERT_EQ(source.size(), QSize(theme.sourceSize, theme.sourceSize));
+    const QImage source = IconImageOfSize(theme.SourceSize);
+    ASSERT_EQ(source.size(), QSize(theme.SourceSize, theme.SourceSize));
     EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0) << "transparent background";
-    const int factor = theme.size / theme.sourceSize;
-    for (int y = 0; y < theme.size; ++y) {
-        for (int x = 0; x < theme.size; ++x) {
+    const int factor = theme.Size / theme.SourceSize;
+    for (int y = 0; y < theme.Size; ++y) {
+        for (int x = 0; x < theme.Size; ++x) {
             const QRgb want = source.pixel(x / factor, y / factor);
             const QRgb got = png.pixel(x, y);
             ASSERT_EQ(qAlpha(got), qAlpha(want)) << "x " << x << " y " << y;
@@ -540,9 +540,9 @@ TEST_P(ThemeIcon, IsTheIconImageEnlargedPixelForPixel)
 
 std::string ThemeIconName(const ::testing::TestParamInfo<ThemeIconCase>& row)
 {
-    return "Size" + std::to_string(row.param.size);
+    return "Size" + std::to_string(row.param.Size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, ThemeIcon, ::testing::ValuesIn(kThemeIcons), ThemeIconName);
+INSTANTIATE_TEST_SUITE_P(Assets, ThemeIcon, ::testing::ValuesIn(ThemeIcons), ThemeIconName);
 
 } // namespace
