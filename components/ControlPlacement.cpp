@@ -4,7 +4,7 @@
 #include <QVariant>
 
 namespace {
-constexpr const char* tabOrderProperty = "tavruneTabOrder";
+constexpr const char* TabOrderProperty = "tavruneTabOrder";
 }
 
 void PlaceControl(QWidget* control, TBounds bounds)
@@ -14,11 +14,11 @@ void PlaceControl(QWidget* control, TBounds bounds)
 
 void SetTabOrder(QWidget* control, int order)
 {
-    control->setProperty(tabOrderProperty, order);
+    control->setProperty(TabOrderProperty, order);
 }
 
 int TabOrder(const QWidget* control)
 {
-    const QVariant order = control->property(tabOrderProperty);
+    const QVariant order = control->property(TabOrderProperty);
     return order.isValid() ? order.toInt() : -1;
 }

@@ -174,7 +174,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 
 // QT_SCALE_FACTOR beyond this, or not above 0, breaks the toolkit's painting: a window
 // hundreds of times the screen, or one of negative size.
-constexpr double maxScaleFactor = 16;
+constexpr double MaxScaleFactor = 16;
 
 void CheckScaleFactor()
 {
@@ -183,7 +183,7 @@ void CheckScaleFactor()
         return;
     bool number = false;
     const double factor = text.toDouble(&number);
-    if (!number || !(factor > 0 && factor <= maxScaleFactor))
+    if (!number || !(factor > 0 && factor <= MaxScaleFactor))
         Fail("QT_SCALE_FACTOR=" + text.toStdString() + " is no usable scale factor (a number above 0, at most 16)");
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString closeGlyph = QStringLiteral(":/components/close.bmp");
+const QString CloseGlyph = QStringLiteral(":/components/close.bmp");
 
 // An image of the pixels of `mask` in one colour, moved by `offset` device pixels.
 QImage Etch(const QImage& mask, const QColor& color, int offset)
@@ -41,7 +41,7 @@ TBitBtn::TBitBtn(QWidget* parent, TBounds bounds, Settings settings)
     ::SetTabOrder(this, settings.TabOrder);
     setEnabled(settings.Enabled);
     SetCaption(std::move(settings.Caption));
-    SetGlyph(kind_ == TBitBtnKind::bkClose && settings.Glyph.isEmpty() ? closeGlyph : settings.Glyph);
+    SetGlyph(kind_ == TBitBtnKind::bkClose && settings.Glyph.isEmpty() ? CloseGlyph : settings.Glyph);
     connect(this, &QAbstractButton::clicked, this, &TBitBtn::Clicked);
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 // The classic Song face first, then Debian's Song-style face, whose 12-pixel
 // line height matches the classic one so that layouts stay unscaled.
-const QStringList songFamilies = {u"SimSun"_qs, u"NSimSun"_qs, u"AR PL UMing CN"_qs};
+const QStringList SongFamilies = {u"SimSun"_qs, u"NSimSun"_qs, u"AR PL UMing CN"_qs};
 
 bool IsSongFace(const QString& face)
 {
@@ -25,7 +25,7 @@ QString ResolveSongFamily()
     // A plain look-up in the installed families: hasFamily would first run each missing
     // name through fontconfig's alias rules, some 0.4 ms at start-up.
     const QStringList installed = QFontDatabase::families();
-    for (const QString& family : songFamilies) {
+    for (const QString& family : SongFamilies) {
         if (installed.contains(family, Qt::CaseInsensitive))
             return family;
     }

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int designTextHeight = 12;
+constexpr int DesignTextHeight = 12;
 
 std::vector<QWidget*> ChildControls(const QWidget* parent)
 {
@@ -152,8 +152,8 @@ int TForm::ScaleValue(int value, int measuredTextHeight)
 {
     // Rounds half away from zero, as integer layouts expect.
     const long long product = static_cast<long long>(value) * measuredTextHeight;
-    const long long half = designTextHeight / 2;
-    const long long scaled = product >= 0 ? (product + half) / designTextHeight : (product - half) / designTextHeight;
+    const long long half = DesignTextHeight / 2;
+    const long long scaled = product >= 0 ? (product + half) / DesignTextHeight : (product - half) / DesignTextHeight;
     return static_cast<int>(scaled);
 }
 
@@ -180,7 +180,7 @@ void TForm::ScaleToFont()
     // is a font whose text height differs from the one the layout was drawn for.
     const int measured = QFontMetrics(QWidget::font()).height();
     measuredTextHeight_ = measured;
-    if (measured == designTextHeight)
+    if (measured == DesignTextHeight)
         return;
     ScaleChildren(this, measured);
     SetClientSize(ScaleValue(clientSize_.width(), measured), ScaleValue(clientSize_.height(), measured));

@@ -90,10 +90,10 @@ constexpr GlyphCase glyphCases[] = {
 // clang-format on
 
 // Space between the button's edges and the glyph-caption pair, so that centring is exact.
-constexpr int margin = 10;
+constexpr int Margin = 10;
 // Space between the glyph's top and bottom and the button's edges.
-constexpr int verticalMargin = 6;
-constexpr int gap = 4; // from the glyph to the caption
+constexpr int VerticalMargin = 6;
+constexpr int Gap = 4; // from the glyph to the caption
 
 QRgb ColourOf(char c)
 {
@@ -148,22 +148,22 @@ std::vector<std::string> Captions()
 // A form holding the buttons of one case one below the other, all of one size.
 class Bench {
 public:
-    static constexpr int maxButtons = 5;
+    static constexpr int MaxButtons = 5;
 
     Bench(const QImage& glyph, const std::string& caption)
     {
         form_->SetFont(ProgramFont());
         const QString text = DecodeText(caption);
         textWidth_ = QFontMetrics(form_->font()).horizontalAdvance(text);
-        const int content = glyph.width() + (text.isEmpty() ? 0 : gap + textWidth_);
-        size_ = QSize(content + 2 * margin, glyph.height() + 2 * verticalMargin);
-        form_->SetClientSize(size_.width() + 2 * margin, (size_.height() + margin) * maxButtons + margin);
+        const int content = glyph.width() + (text.isEmpty() ? 0 : Gap + textWidth_);
+        size_ = QSize(content + 2 * Margin, glyph.height() + 2 * VerticalMargin);
+        form_->SetClientSize(size_.width() + 2 * Margin, (size_.height() + Margin) * MaxButtons + Margin);
     }
 
     TBitBtn* Add(TBitBtn::Settings settings)
     {
-        const int top = margin + count_++ * (size_.height() + margin);
-        return new TBitBtn(form_.get(), {margin, top, size_.width(), size_.height()}, std::move(settings));
+        const int top = Margin + count_++ * (size_.height() + Margin);
+        return new TBitBtn(form_.get(), {Margin, top, size_.width(), size_.height()}, std::move(settings));
     }
 
     // Creates and shows the form with no button focused, so none draws a focus frame.
@@ -178,7 +178,7 @@ public:
     }
 
     // Where the glyph must be: the pair is centred, the glyph centred vertically.
-    QPoint GlyphAt() const { return {margin, verticalMargin}; }
+    QPoint GlyphAt() const { return {Margin, VerticalMargin}; }
     int TextWidth() const { return textWidth_; }
 
 private:
@@ -308,8 +308,8 @@ TEST_F(TBitBtnLook, GlyphAndCaptionAreCentredFourPixelsApart)
         EXPECT_EQ(textInk.width(), ownInk.width());
         const int textLeft = textInk.left() - ownInk.left();
 
-        EXPECT_EQ(textLeft - (glyphAt.x() + glyph.width()), gap);
-        // The pair glyph + gap + caption has equal space on both sides.
+        EXPECT_EQ(textLeft - (glyphAt.x() + glyph.width()), Gap);
+        // The pair glyph + Gap + caption has equal space on both sides.
         EXPECT_EQ(glyphAt.x(), button->width() - (textLeft + bench.TextWidth()));
     });
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int none = -1;
+constexpr int NoneChecked = -1;
 
 // A button, a panel with three radio buttons, another button, and a radio button
 // of a second panel, in that tab order.
@@ -48,10 +48,10 @@ struct RadioForm {
 
     int Checked() const
     {
-        int checked = none;
+        int checked = NoneChecked;
         for (std::size_t i = 0; i < Radios.size(); ++i) {
             if (Radios[i]->Checked()) {
-                EXPECT_EQ(checked, none) << "two radio buttons of one group checked";
+                EXPECT_EQ(checked, NoneChecked) << "two radio buttons of one group checked";
                 checked = static_cast<int>(i);
             }
         }
@@ -81,11 +81,11 @@ TEST(TRadioButtonGroup, TheProgramCanLeaveNoneChecked)
     for (int index = 0; index < 3; ++index) {
         SCOPED_TRACE(testing::Message() << "checked " << index);
         RadioForm f;
-        EXPECT_EQ(f.Checked(), none) << "a radio button starts checked";
+        EXPECT_EQ(f.Checked(), NoneChecked) << "a radio button starts checked";
         f.Check(index);
         ASSERT_EQ(f.Checked(), index);
         f.Radios[static_cast<std::size_t>(index)]->SetChecked(false);
-        EXPECT_EQ(f.Checked(), none);
+        EXPECT_EQ(f.Checked(), NoneChecked);
     }
 }
 
@@ -98,13 +98,13 @@ struct TabCase {
 // clang-format off
 const TabCase tabCases[] = {
     // name                 set checked                          tab stop
-    {"NoneChecked",         {},                                  none},
+    {"NoneChecked",         {},                                  NoneChecked},
     {"FirstChecked",        {{0, true}},                         0},
     {"LastChecked",         {{2, true}},                         2},
     {"CheckMoved",          {{0, true}, {1, true}},              1},
     {"CheckMovedBack",      {{2, true}, {1, true}, {0, true}},   0},
-    {"Unchecked",           {{1, true}, {1, false}},             none},
-    {"MovedThenUnchecked",  {{1, true}, {2, true}, {2, false}},  none},
+    {"Unchecked",           {{1, true}, {1, false}},             NoneChecked},
+    {"MovedThenUnchecked",  {{1, true}, {2, true}, {2, false}},  NoneChecked},
 };
 // clang-format on
 
@@ -121,14 +121,14 @@ TEST_P(TRadioButtonTab, OnlyTheCheckedButtonIsATabStop)
     ASSERT_EQ(QApplication::focusWidget(), f.Before);
 
     QTest::keyClick(f.Before, Qt::Key_Tab);
-    if (c.TabStop != none) {
+    if (c.TabStop != NoneChecked) {
         EXPECT_EQ(QApplication::focusWidget(), f.Radios[static_cast<std::size_t>(c.TabStop)]);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(QApplication::focusWidget(), f.After);
     QTest::keyClick(f.After, Qt::Key_Backtab, Qt::ShiftModifier);
     const QWidget* back
-        = c.TabStop == none ? static_cast<QWidget*>(f.Before) : f.Radios[static_cast<std::size_t>(c.TabStop)];
+        = c.TabStop == NoneChecked ? static_cast<QWidget*>(f.Before) : f.Radios[static_cast<std::size_t>(c.TabStop)];
     EXPECT_EQ(QApplication::focusWidget(), back);
     EXPECT_EQ(f.Checked(), c.TabStop) << "Tab changed the check";
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int barHeight = 22;
+constexpr int BarHeight = 22;
 
 std::vector<TStatusPanel> Panels(const std::vector<int>& widths)
 {
@@ -29,7 +29,7 @@ std::vector<TStatusPanel> Panels(const std::vector<int>& widths)
 
 QRect Expected(QSize client)
 {
-    return {0, client.height() - barHeight, client.width(), barHeight};
+    return {0, client.height() - BarHeight, client.width(), BarHeight};
 }
 
 struct ResizeCase {
@@ -54,7 +54,7 @@ TEST_P(TStatusBarAlign, SpansTheBottomEdgeAlsoAfterAResize)
     const ResizeCase& c = GetParam();
     auto form = NewForm(c.Client);
     // Placed elsewhere on purpose: alignment decides where it goes.
-    auto* bar = new TStatusBar(form.get(), {5, 40, 100, barHeight}, Panels({100, 50}));
+    auto* bar = new TStatusBar(form.get(), {5, 40, 100, BarHeight}, Panels({100, 50}));
     form->Create();
     ASSERT_TRUE(ShowActive(form.get()));
     EXPECT_EQ(bar->geometry(), Expected(c.Client));
@@ -90,7 +90,7 @@ TEST_P(TStatusBarPanels, KeepTheirWidthsAndTheLastReachesTheRightEdge)
 {
     const PanelCase& c = GetParam();
     auto form = NewForm({c.ClientWidth, 100});
-    auto* bar = new TStatusBar(form.get(), {0, 78, c.ClientWidth, barHeight}, Panels(c.Widths));
+    auto* bar = new TStatusBar(form.get(), {0, 78, c.ClientWidth, BarHeight}, Panels(c.Widths));
     form->Create();
     ASSERT_TRUE(ShowActive(form.get()));
 
@@ -105,7 +105,7 @@ TEST_P(TStatusBarPanels, KeepTheirWidthsAndTheLastReachesTheRightEdge)
             EXPECT_EQ(r.right(), bar->width() - 1);
         EXPECT_GE(r.top(), 0);
         EXPECT_LE(r.bottom(), bar->height() - 1);
-        EXPECT_GE(r.height(), barHeight - 2 * TStatusBar::PanelGap);
+        EXPECT_GE(r.height(), BarHeight - 2 * TStatusBar::PanelGap);
         left += c.Widths[i] + TStatusBar::PanelGap;
     }
 }
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TStatusBarPanels, testing::ValuesIn(panelCases
 TEST(TStatusBarLook, EachPanelHasAOnePixelSunkenBorder)
 {
     auto form = NewForm({497, 100});
-    auto* bar = new TStatusBar(form.get(), {0, 78, 497, barHeight}, Panels({200, 150, 50}));
+    auto* bar = new TStatusBar(form.get(), {0, 78, 497, BarHeight}, Panels({200, 150, 50}));
     form->Create();
     ASSERT_TRUE(ShowActive(form.get()));
     const QImage shown = Grab(bar);
@@ -172,7 +172,7 @@ TEST(TStatusBarLook, TextIsLeftAligned)
     for (const auto& [clientWidth, firstWidth] : layouts) {
         SCOPED_TRACE(testing::Message() << clientWidth << " wide, first panel " << firstWidth);
         auto form = NewForm({clientWidth, 100});
-        auto* bar = new TStatusBar(form.get(), {0, 78, clientWidth, barHeight},
+        auto* bar = new TStatusBar(form.get(), {0, 78, clientWidth, BarHeight},
             {{.Width = firstWidth, .Text = "Ready"}, {.Width = 50, .Text = "E-mail: a@b.test"}});
         form->Create();
         ASSERT_TRUE(ShowActive(form.get()));
@@ -206,7 +206,7 @@ TEST(TStatusBarLook, ChineseTheDesktopFaceLacksIsDrawnInTheSongFace)
 {
     // Exactly as the toolkit would draw it with the Song face as the desktop face's first fallback.
     auto form = NewForm({497, 100});
-    auto* bar = new TStatusBar(form.get(), {0, 78, 497, barHeight},
+    auto* bar = new TStatusBar(form.get(), {0, 78, 497, BarHeight},
         {{.Width = 355, .Text = ToGb2312(u"欢迎使用本程序。  Morvel  ★  1999年10月1日"_qs)},
             {.Text = "E-mail: a@b.test"}});
     form->Create();
@@ -253,7 +253,7 @@ TEST(TStatusBarFont, UsesTheDesktopStatusBarFontAndFollowsIt)
 
     auto form = NewForm({497, 100});
     form->SetFont(ProgramFont(-15));
-    auto* bar = new TStatusBar(form.get(), {0, 78, 497, barHeight}, Panels({200, 50}));
+    auto* bar = new TStatusBar(form.get(), {0, 78, 497, BarHeight}, Panels({200, 50}));
     form->Create();
     ASSERT_TRUE(ShowActive(form.get()));
     ASSERT_FALSE(SameFont(form->font(), desktop));
@@ -315,7 +315,7 @@ TEST_P(TStatusBarFit, DesktopFontThatWouldCutATextIsDrawnAtTheLargestSizeThatSho
     QApplication::setFont(desktop, "QStatusBar");
 
     auto form = NewForm({497, 100}, c.FormFontHeight);
-    auto* bar = new TStatusBar(form.get(), {0, 78, 497, barHeight},
+    auto* bar = new TStatusBar(form.get(), {0, 78, 497, BarHeight},
         {{.Width = 355, .Text = "Welcome; please tell us what you think.  1999"},
             {.Width = 50, .Text = "E-mail: morvel@x.test"}});
     form->Create();
