@@ -1,6 +1,7 @@
 // The main window's controls and handlers. Its string literals are GB2312, like the quiz's texts.
 #include "app/Unit1.h"
 
+#include "components/TAccessible.h"
 #include "components/TApplication.h"
 
 TForm1* Form1 = nullptr;
@@ -17,7 +18,7 @@ TForm1::TForm1()
     Panel1     = new TPanel      (this,   {152,  56, 337, 145}, {.BevelOuter = bvLowered, .BevelInner = bvNone, .TabOrder = 0});
     r1         = new TRadioButton(Panel1, { 48,  88, 250,  17}, {.TabOrder = 0});
     r2         = new TRadioButton(Panel1, { 48, 112, 250,  17}, {.TabOrder = 1});
-    Label1     = new TLabel      (Panel1, { 16,  16, 306,  57}, {.AutoSize = false, .WordWrap = true});
+    Label1     = new TLabel      (Panel1, { 16,  16, 306,  57}, {.AutoSize = false, .WordWrap = true, .FocusControl = Panel1});
     BitBtn1    = new TBitBtn     (this,   {216, 216,  75,  25}, {.Caption = "上一步", .Glyph = ":/assets/left.bmp", .Enabled = false, .TabOrder = 1});
     BitBtn2    = new TBitBtn     (this,   {304, 216,  75,  25}, {.Caption = "下一步", .Glyph = ":/assets/right.bmp", .Default = true, .TabOrder = 2});
     BitBtn3    = new TBitBtn     (this,   {400, 216,  75,  25}, {.Caption = "关闭", .Kind = TBitBtnKind::bkClose, .TabOrder = 3});
@@ -28,6 +29,10 @@ TForm1::TForm1()
     StatusBar1 = new TStatusBar  (this,   {  0, 251, 497,  22}, {{.Width = 355, .Text = "欢迎使用本程序并提出宝贵意见。  Morvel  ★  1999年10月1日"},
                                                                  {.Width =  50, .Text = "E-mail: morvel@x.test"}});
     // clang-format on
+    // With the step buttons a screen reader hears what a step shows: the heading, the question or
+    // verdict, and the answer chosen; the question names the answers' panel.
+    TAccessible::SetDescribedBy(BitBtn1, {Label2, Label1, r1, r2});
+    TAccessible::SetDescribedBy(BitBtn2, {Label2, Label1, r1, r2});
 
     OnCreate = [this] { FormCreate(); };
     OnKeyDown = [this](int key, Qt::KeyboardModifiers modifiers) { return FormKeyDown(key, modifiers); };

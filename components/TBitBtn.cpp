@@ -1,6 +1,7 @@
 // Glyph buttons.
 #include "components/TBitBtn.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -8,6 +9,7 @@
 #include <cmath>
 
 #include "components/BitmapFile.h"
+#include "components/TAccessible.h"
 #include "components/TextCodec.h"
 
 namespace {
@@ -28,6 +30,14 @@ QImage Etch(const QImage& mask, const QColor& color, int offset)
     return out;
 }
 
+QAccessibleInterface* BitBtnAccessibleFor(const QString&, QObject* object)
+{
+    auto* button = qobject_cast<TBitBtn*>(object);
+    return button
+        ? new TAccessible::ButtonAccessible(button, QAccessible::Button, QAccessibleActionInterface::pressAction())
+        : nullptr;
+}
+
 } // namespace
 
 TBitBtn::TBitBtn(QWidget* parent, TBounds bounds, Settings settings)
@@ -35,6 +45,11 @@ TBitBtn::TBitBtn(QWidget* parent, TBounds bounds, Settings settings)
     , kind_(settings.Kind)
     , default_(settings.Default)
 {
+    // Before anything that makes the toolkit build and keep this control's accessible interface.
+    [[maybe_unused]] static const bool accessibleWithDescription = [] {
+        QAccessible::installFactory(BitBtnAccessibleFor);
+        return true;
+    }();
     setAutoDefault(false);
     setDefault(false);
     PlaceControl(this, bounds);

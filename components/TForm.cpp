@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "components/ControlPlacement.h"
+#include "components/TAccessible.h"
 #include "components/TBitBtn.h"
 #include "components/TextCodec.h"
 #include "components/X11IconName.h"
@@ -117,8 +118,7 @@ void TForm::SetCaption(std::string_view caption)
     caption_ = caption;
     setWindowTitle(DecodeText(caption_));
     // Qt does not tell screen readers of a new title, and the step caption is how they hear the step.
-    QAccessibleEvent event(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    TAccessible::NameChanged(this);
 }
 
 void TForm::SetTaskbarCaption(std::string_view caption)
@@ -356,13 +356,21 @@ void TForm::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    for (TBitBtn* button : findChildren<TBitBtn*>()) {
-        if (button->Default() && button->isEnabled() && button->isVisibleTo(this)) {
+    if (auto* button = static_cast<TBitBtn*>(DefaultButton())) {
+        button->click();
+        // Where the press greyed the button, the focus is on it already: a hidden answer hands it there.
+        if (button->isEnabled() && button->isVisible())
             button->setFocus(Qt::OtherFocusReason);
-            button->click();
-            return;
-        }
     }
+}
+
+QWidget* TForm::DefaultButton() const
+{
+    for (TBitBtn* button : findChildren<TBitBtn*>()) {
+        if (button->Default() && button->isEnabled() && button->isVisibleTo(this))
+            return button;
+    }
+    return nullptr;
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)

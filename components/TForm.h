@@ -17,7 +17,9 @@ enum class TWindowShowState { Normal, Maximized, MinimizedNoActivate };
 // placement, scaling to the font, the tab chain and the first focus. It knows
 // nothing of what its controls mean; derived forms declare controls and
 // handle their events. Enter on a control that is not a button (a checked
-// answer) presses the default button, moving the focus to it as a click would.
+// answer) presses the default button, and the focus then goes to that button
+// as after a click (after, so that a screen reader hears what the press
+// changed before it hears the button).
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -43,6 +45,9 @@ public:
     void SetColor(TColor color);
 
     void Close();
+
+    // The enabled, shown button that Enter presses from a control that is no button; null if none.
+    QWidget* DefaultButton() const;
 
     // Runs before any control sees the key; returning true swallows it.
     std::function<bool(int key, Qt::KeyboardModifiers modifiers)> OnKeyDown;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 
+#include "components/TAccessible.h"
 #include "components/TextCodec.h"
 
 TLabel::TLabel(QWidget* parent, TBounds bounds, Settings settings)
@@ -14,6 +15,8 @@ TLabel::TLabel(QWidget* parent, TBounds bounds, Settings settings)
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWordWrap(settings.WordWrap);
     PlaceControl(this, bounds);
+    // Plain text has no mnemonic, so the buddy only tells screen readers whom the label names.
+    setBuddy(settings.FocusControl);
     SetCaption(std::move(settings.Caption));
     FitToText();
 }
@@ -25,6 +28,7 @@ void TLabel::SetCaption(std::string caption)
     caption_ = std::move(caption);
     setText(DecodeText(caption_));
     FitToText();
+    TAccessible::DescriberChanged(this);
 }
 
 void TLabel::FitToText()

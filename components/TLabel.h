@@ -15,6 +15,7 @@ public:
         std::string Caption;
         bool AutoSize = true; // the box follows the text
         bool WordWrap = false; // with a fixed box: wraps to its width from the top left
+        QWidget* FocusControl = nullptr; // the control this label names for screen readers
     };
 
     TLabel(QWidget* parent, TBounds bounds, Settings settings);

@@ -1,15 +1,77 @@
 // Bevelled panels.
 #include "components/TPanel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
 #include <QPainter>
 
 #include "components/TColor.h"
+
+namespace {
+
+// A panel groups its controls; a label that names it (its buddy, inside the
+// panel or beside it) gives the group its name, so that a screen reader
+// entering the group says what its controls answer.
+class PanelAccessible : public QAccessibleWidget {
+public:
+    explicit PanelAccessible(TPanel* panel)
+        : QAccessibleWidget(panel, QAccessible::Grouping)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            const QLabel* label = Label();
+            return label && label->isVisibleTo(widget()->window()) ? label->text() : QString();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        if (QLabel* label = Label(); label && (match & QAccessible::Label)) {
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label))
+                found.append({iface, QAccessible::Label});
+        }
+        return found;
+    }
+
+private:
+    QLabel* Label() const
+    {
+        QObjectList near = widget()->children();
+        if (widget()->parent())
+            near += widget()->parent()->children();
+        for (QObject* object : near) {
+            auto* label = qobject_cast<QLabel*>(object);
+            if (label && label->buddy() == widget())
+                return label;
+        }
+        return nullptr;
+    }
+};
+
+QAccessibleInterface* PanelAccessibleFor(const QString&, QObject* object)
+{
+    auto* panel = qobject_cast<TPanel*>(object);
+    return panel ? new PanelAccessible(panel) : nullptr;
+}
+
+} // namespace
 
 TPanel::TPanel(QWidget* parent, TBounds bounds, Settings settings)
     : QFrame(parent)
     , bevelOuter_(settings.BevelOuter)
     , bevelInner_(settings.BevelInner)
 {
+    // Before anything that makes the toolkit build and keep this control's accessible interface.
+    [[maybe_unused]] static const bool accessibleAsGroup = [] {
+        QAccessible::installFactory(PanelAccessibleFor);
+        return true;
+    }();
     setAutoFillBackground(true);
     setBackgroundRole(PaletteRole(TColor::clBtnFace));
     setFocusPolicy(Qt::NoFocus);

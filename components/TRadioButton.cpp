@@ -2,57 +2,32 @@
 #include "components/TRadioButton.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 
 #include <algorithm>
 
+#include "components/TAccessible.h"
+#include "components/TForm.h"
 #include "components/TextCodec.h"
 
 namespace {
 
 // Qt reports a radio button outside an exclusive group as a check box; ours
 // form a group of their own, so screen readers are told they are radio buttons.
-class RadioButtonAccessible : public QAccessibleWidget {
+class RadioButtonAccessible : public TAccessible::ButtonAccessible {
 public:
     explicit RadioButtonAccessible(TRadioButton* button)
-        : QAccessibleWidget(button, QAccessible::RadioButton)
+        : ButtonAccessible(button, QAccessible::RadioButton, toggleAction())
     {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return Button()->text();
-        return QAccessibleWidget::text(t);
     }
 
     QAccessible::State state() const override
     {
-        QAccessible::State s = QAccessibleWidget::state();
+        QAccessible::State s = ButtonAccessible::state();
         s.checkable = true;
         s.checked = Button()->isChecked();
         return s;
     }
-
-    QStringList actionNames() const override
-    {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (widget()->isEnabled())
-            names.prepend(toggleAction());
-        return names;
-    }
-
-    void doAction(const QString& name) override
-    {
-        if (name != toggleAction())
-            QAccessibleWidget::doAction(name);
-        else if (widget()->isEnabled())
-            Button()->click();
-    }
-
-private:
-    TRadioButton* Button() const { return static_cast<TRadioButton*>(widget()); }
 };
 
 QAccessibleInterface* RadioButtonAccessibleFor(const QString&, QObject* object)
@@ -66,16 +41,17 @@ QAccessibleInterface* RadioButtonAccessibleFor(const QString&, QObject* object)
 TRadioButton::TRadioButton(QWidget* parent, TBounds bounds, Settings settings)
     : QRadioButton(parent)
 {
+    // Before anything that makes the toolkit build and keep this control's accessible interface.
+    [[maybe_unused]] static const bool accessibleAsRadio = [] {
+        QAccessible::installFactory(RadioButtonAccessibleFor);
+        return true;
+    }();
     setAutoExclusive(false); // the group is ours, so that none checked stays possible
     setFocusPolicy(Qt::ClickFocus);
     PlaceControl(this, bounds);
     ::SetTabOrder(this, settings.TabOrder);
     SetCaption(std::move(settings.Caption));
     connect(this, &QAbstractButton::toggled, this, &TRadioButton::OnToggled);
-    [[maybe_unused]] static const bool accessibleAsRadio = [] {
-        QAccessible::installFactory(RadioButtonAccessibleFor);
-        return true;
-    }();
 }
 
 void TRadioButton::SetCaption(std::string caption)
@@ -84,6 +60,7 @@ void TRadioButton::SetCaption(std::string caption)
         return;
     caption_ = std::move(caption);
     setText(DecodeText(caption_));
+    TAccessible::DescriberChanged(this);
 }
 
 void TRadioButton::SetChecked(bool checked)
@@ -137,6 +114,21 @@ void TRadioButton::keyPressEvent(QKeyEvent* event)
     }
 }
 
+bool TRadioButton::focusNextPrevChild(bool next)
+{
+    // Hidden under the focus, as when a press of the default button ends the questions:
+    // the focus goes to that button, the command the user chose, and not to the next one.
+    if (!isVisible()) {
+        if (auto* form = qobject_cast<TForm*>(window())) {
+            if (QWidget* button = form->DefaultButton()) {
+                button->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        }
+    }
+    return QRadioButton::focusNextPrevChild(next);
+}
+
 void TRadioButton::nextCheckState()
 {
     // A click or Space checks; only another button of the group unchecks.
@@ -146,6 +138,7 @@ void TRadioButton::nextCheckState()
 void TRadioButton::OnToggled(bool checked)
 {
     setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+    TAccessible::DescriberChanged(this);
     if (!checked || !parentWidget())
         return;
     for (TRadioButton* sibling : Group(parentWidget())) {

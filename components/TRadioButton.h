@@ -10,7 +10,8 @@
 
 // Owns the group rules: checking one unchecks its siblings, a click or an
 // arrow key checks, and only the checked button is a tab stop, so with
-// none checked Tab passes the group by. The program may uncheck all.
+// none checked Tab passes the group by. The program may uncheck all. One
+// hidden under the focus hands it to the form's default button.
 class TRadioButton : public QRadioButton {
     Q_OBJECT
 
@@ -35,6 +36,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void nextCheckState() override;
+    bool focusNextPrevChild(bool next) override;
     // The whole box answers a click, not only the circle and the text.
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 

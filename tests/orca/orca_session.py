@@ -1,0 +1,160 @@
+# Orca, the desktop's own screen reader, on a private desktop, with every utterance captured.
+"""A private XSession with its own session and accessibility buses, its own
+speech-dispatcher (whose only output module writes to a file) and one Orca
+with its own preferences folder and HOME. Orca's debug log goes to a
+pseudo-terminal, so that Python writes it line by line and a reader thread
+sees each "SPEECH OUTPUT" line as it is spoken.
+
+    with OrcaSession() as orca:
+        proc = orca.launch([program])
+        orca.wait_said("the caption")      # polls, bounded
+        mark = orca.mark()
+        orca.key("Return")                 # XTEST, like a keyboard
+        orca.wait_said("...", since=mark)
+"""
+
+import os
+import pty
+import re
+import sys
+import threading
+import tty
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from xsession import DEFAULT_WAIT, XSession, start_buses, wait_until  # noqa: E402
+
+__all__ = ["OrcaSession"]
+
+_SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)'(?:\s*voice=\w+)?\{")
+
+# A speech-dispatcher whose one voice writes each message and its language to a file.
+_SPEECHD_CONF = """AddModule "capture" "sd_generic" "capture.conf"
+DefaultModule capture
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+LogLevel 1
+"""
+_CAPTURE_CONF = """GenericExecuteSynth "printf '%s\\\\t%s\\\\n' '$LANGUAGE' '$DATA' >> {spoken}"
+AddVoice "en" "MALE1" "en"
+AddVoice "zh" "MALE1" "zh"
+"""
+
+
+class OrcaSession(XSession):
+    """Attributes once started: everything of XSession, and spoken (the utterances so far, in order)."""
+
+    def __init__(self):
+        super().__init__()
+        self.spoken = []
+        self.log = []  # every line of Orca's debug log, as bytes
+        self._lock = threading.Lock()
+        self._reader = None
+        self._log_fd = self._log_slave = -1
+        self.orca = None
+
+    def _start(self):
+        super()._start()
+        start_buses(self)
+        self.env.update(XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                        XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
+                        XDG_CACHE_HOME=os.path.join(self.home, ".cache"))
+        self._start_speech()
+        self._start_orca()
+
+    def _start_speech(self):
+        config = os.path.join(self.tmp, "speechd")
+        os.makedirs(os.path.join(config, "modules"))
+        with open(os.path.join(config, "speechd.conf"), "w", encoding="utf-8") as out:
+            out.write(_SPEECHD_CONF)
+        with open(os.path.join(config, "modules", "capture.conf"), "w", encoding="utf-8") as out:
+            out.write(_CAPTURE_CONF.format(spoken=os.path.join(self.tmp, "speechd-spoken.txt")))
+        # Where Orca's client looks for it; run in the foreground, so that it ends with the session.
+        os.mkdir(os.path.join(self.tmp, "speechd-log"))
+        folder = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher")
+        os.mkdir(folder, 0o700)
+        socket = self._speech_socket = os.path.join(folder, "speechd.sock")
+        speechd = self.launch(["speech-dispatcher", "--run-single", "--timeout", "0", "--communication-method",
+                               "unix_socket", "--socket-path", socket, "--config-dir", config,
+                               "--log-dir", os.path.join(self.tmp, "speechd-log")], name="speech-dispatcher")
+
+        def listening():
+            if speechd.poll() is not None:
+                raise AssertionError(f"speech-dispatcher exited: {self.output(speechd)}")
+            return os.path.exists(socket)
+
+        wait_until(listening, what="speech-dispatcher")
+
+    def _start_orca(self):
+        # Orca refuses to start while any other Orca of this user runs (it asks pgrep), and its
+        # --replace kills them: neither may touch another desktop's screen reader, so the
+        # pgrep that this Orca finds answers "none".
+        shims = os.path.join(self.tmp, "bin")
+        os.mkdir(shims)
+        with open(os.path.join(shims, "pgrep"), "w", encoding="utf-8") as out:
+            out.write("#!/bin/sh\nexit 1\n")
+        os.chmod(os.path.join(shims, "pgrep"), 0o755)
+        prefs = os.path.join(self.tmp, "orca-prefs")
+        os.mkdir(prefs)
+        master, slave = pty.openpty()
+        tty.setraw(slave)
+        # Held open here too, so that the log never reads as ended before Orca has opened it.
+        self._log_fd, self._log_slave = master, slave
+        self._reader = threading.Thread(target=self._read_log, daemon=True)
+        self._reader.start()
+        self.orca = self.launch(["orca", "--debug-file", os.ttyname(slave), "--user-prefs", prefs],
+                                env={"PATH": shims + os.pathsep + self.env.get("PATH", os.defpath),
+                                     "SPEECHD_ADDRESS": f"unix_socket:{self._speech_socket}"}, name="orca")
+        self.wait_said(lambda said: "Screen reader on." in said, what="Orca to start")
+
+    def _read_log(self):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self._log_fd, 65536)
+            except OSError:  # the last writer is gone
+                return
+            if not chunk:
+                return
+            pending += chunk
+            *lines, pending = pending.split(b"\n")
+            for line in lines:
+                self.log.append(line)
+                found = _SPOKEN.search(line.decode("utf-8", errors="replace"))
+                if found:
+                    with self._lock:
+                        self.spoken.append(found.group(1))
+
+    def stop(self):
+        super().stop()
+        for fd in (self._log_slave, self._log_fd):
+            if fd >= 0:
+                os.close(fd)
+        self._log_fd = self._log_slave = -1
+
+    # -- listening ---------------------------------------------------------
+
+    def mark(self):
+        """A position in what was said; what follows it is said(since=mark)."""
+        with self._lock:
+            return len(self.spoken)
+
+    def said(self, since=0):
+        with self._lock:
+            return list(self.spoken[since:])
+
+    def wait_said(self, condition, since=0, what="an utterance", timeout=DEFAULT_WAIT):
+        """Polls until condition(list of utterances since the mark) is true; returns that list."""
+
+        def check():
+            if self.orca and self.orca.poll() is not None:
+                raise AssertionError(f"Orca exited with {self.orca.returncode}")
+            said = self.said(since)
+            return said if condition(said) else None
+
+        try:
+            return wait_until(check, timeout=timeout, what=what, interval=0.02)
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}\n Orca said: {self.said(since)}") from None
+
+    def key(self, *keys):
+        self.tool("xdotool", "key", "--delay", "0", *keys)
