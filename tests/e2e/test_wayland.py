@@ -124,6 +124,17 @@ class WestonTest(unittest.TestCase):
             self.assertEqual(w.output(app), ("", ""), "prints nothing")
 
 
+    def test_maximized_on_request(self):
+        # weston grants the request: the client area fills the output below its panel, and every
+        # control keeps its place.
+        with WaylandSession("weston") as w:
+            app = w.launch([PROGRAM, "-maximized"], env=NATIVE)
+            view = wait_until(lambda: (lambda v: v if v and int(v["cx2"]) - int(v["cx1"]) > CLIENT_SIZE[0] else None)(
+                self.VIEW.search(w.scene_graph())), what="the window maximised")
+            self.assertGreater(int(view["cy2"]) - int(view["cy1"]), CLIENT_SIZE[1])
+            wait_drawn(w, int(view["cx1"]), int(view["cy1"]))
+            self.assertIsNone(app.poll(), "still running")
+
     def test_iconic_minimises_once_shown(self):
         # Wayland has no way to start minimised: the window is shown, then the compositor is asked.
         with WaylandSession("weston") as w:
