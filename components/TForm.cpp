@@ -1,4 +1,4 @@
-// Window border, placement, scaling, tab chain and first focus.
+// Window border, scaling, tab chain and first focus.
 #include "components/TForm.h"
 
 #include <QAccessible>
@@ -18,6 +18,7 @@
 #include "components/ControlPlacement.h"
 #include "components/TAccessible.h"
 #include "components/TBitBtn.h"
+#include "components/TFormPlacement.h"
 #include "components/TextCodec.h"
 #include "components/X11IconName.h"
 
@@ -90,6 +91,7 @@ TForm::TForm()
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    placement_ = new TFormPlacement(this);
     setAutoFillBackground(true);
     setBackgroundRole(PaletteRole(color_));
     QWidget::setFont(font_.ToQFont());
@@ -203,54 +205,9 @@ void TForm::FocusFirstTabStop(const std::vector<QWidget*>& chain)
     }
 }
 
-QPoint TForm::CentredFramePosition() const
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return pos();
-    // The frame is what is centred; before the window manager has framed the
-    // window its frame is the client area, so this runs again once it has.
-    // Measured around the fixed client size: a window on its way back from
-    // maximised may still have the larger size.
-    const QRect area = screen->availableGeometry();
-    const QSize frame = clientSize_ + (frameGeometry().size() - size());
-    // A frame larger than the screen keeps its title bar and left edge on it, so that
-    // the user can still take hold of the window and move it.
-    return {area.x() + std::max(0, (area.width() - frame.width()) / 2),
-        area.y() + std::max(0, (area.height() - frame.height()) / 2)};
-}
-
-void TForm::CentreOnScreen()
-{
-    placedAt_ = CentredFramePosition();
-    // Through the frame position, so that the window keeps north-west gravity for later moves.
-    if (QWindow* window = windowHandle())
-        window->setFramePosition(placedAt_);
-    else
-        move(placedAt_);
-}
-
 void TForm::ShowFirst(TWindowShowState state)
 {
-    CentreOnScreen();
-    switch (state) {
-    case TWindowShowState::Normal:
-        show();
-        break;
-    case TWindowShowState::Maximized:
-        // Only a launch may maximise: the user still cannot resize.
-        setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-        setMinimumSize(clientSize_);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        showMaximized();
-        break;
-    case TWindowShowState::MinimizedNoActivate:
-        setAttribute(Qt::WA_ShowWithoutActivating, true);
-        showMinimized();
-        // A Wayland compositor ignores a request to minimise a window that it has not shown yet.
-        minimiseOnceShown_ = QGuiApplication::platformName() == u"wayland";
-        break;
-    }
+    placement_->ShowFirst(state);
 }
 
 bool TForm::event(QEvent* event)
@@ -271,12 +228,6 @@ void TForm::closeEvent(QCloseEvent* event)
 void TForm::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    // By the time the restored window paints, the window manager has framed it in its normal size.
-    if (centreWhenPainted_ && windowState() == Qt::WindowNoState) {
-        centreWhenPainted_ = false;
-        QMetaObject::invokeMethod(
-            this, [this] { CentreOnScreen(); }, Qt::QueuedConnection);
-    }
     // Where the toolkit draws the title bar itself (Wayland), turning it on or
     // off gives the window a new, empty buffer in which only this form is
     // repainted; its controls must be painted into it too.
@@ -293,21 +244,6 @@ void TForm::paintEvent(QPaintEvent* event)
     if (painted_)
         return;
     painted_ = true;
-    if (minimiseOnceShown_) {
-        // Queued, so that the first frame is committed, and so shown, before the request.
-        QMetaObject::invokeMethod(
-            this, [this] { setWindowState(windowState() | Qt::WindowMinimized); }, Qt::QueuedConnection);
-    }
-    if (windowState() == Qt::WindowNoState && frameGeometry().size() != size()) {
-        // Unless someone has moved the window since it was placed.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (pos() == placedAt_)
-                    CentreOnScreen();
-            },
-            Qt::QueuedConnection);
-    }
     if (OnFirstFrame) {
         // Queued, so that it runs once the controls are painted and the frame is flushed.
         QMetaObject::invokeMethod(
@@ -318,33 +254,6 @@ void TForm::paintEvent(QPaintEvent* event)
             },
             Qt::QueuedConnection);
     }
-}
-
-void TForm::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange)
-        return;
-    // A window opened maximised goes back to its fixed size once restored, and
-    // to the centre: the window manager never saw it placed in its normal size.
-    if (!isMaximized() && maximumSize() != clientSize_) {
-        setFixedSize(clientSize_);
-        centreWhenPainted_ = true;
-    }
-    // Where the toolkit draws the title bar itself (Wayland), its maximise
-    // button cannot be hidden; a press on it is undone.
-    if (isMaximized() && maximumSize() == clientSize_)
-        QMetaObject::invokeMethod(
-            this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); }, Qt::QueuedConnection);
-}
-
-void TForm::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    // Where the window was placed but its frame has changed since, as when the
-    // window manager takes away the resize handle it gave a maximised window.
-    if (windowState() == Qt::WindowNoState && pos() == placedAt_ && CentredFramePosition() != placedAt_)
-        CentreOnScreen();
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)

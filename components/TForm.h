@@ -10,11 +10,11 @@
 
 #include "components/TColor.h"
 #include "components/TFont.h"
+#include "components/TFormPlacement.h"
 
-enum class TWindowShowState { Normal, Maximized, MinimizedNoActivate };
-
-// The form owns the rules that concern the whole window: its border and
-// placement, scaling to the font, the tab chain and the first focus. It knows
+// The form owns the rules that concern the whole window: its border, scaling
+// to the font, the tab chain and the first focus; where it sits on the screen
+// is its TFormPlacement's. It knows
 // nothing of what its controls mean; derived forms declare controls and
 // handle their events. Enter on a control that is not a button (a checked
 // answer) presses the default button, and the focus then goes to that button
@@ -74,19 +74,15 @@ Q_SIGNALS:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // Once framed by the window manager, centres the frame (not the client area) again.
+    // Repaints the controls when the toolkit's own title bar comes or goes; tells of the first frame.
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ScaleToFont();
     static void BuildTabChain(const std::vector<QWidget*>& chain);
     void FocusFirstTabStop(const std::vector<QWidget*>& chain);
-    QPoint CentredFramePosition() const;
-    void CentreOnScreen();
 
     QSize clientSize_;
     int measuredTextHeight_ = 12;
@@ -95,8 +91,6 @@ private:
     TFont font_;
     TColor color_ = TColor::clBtnFace;
     bool painted_ = false;
-    bool centreWhenPainted_ = false; // restored from a maximised launch
-    bool minimiseOnceShown_ = false; // -iconic where the window must be shown before it can be minimised
-    QPoint placedAt_; // where the frame was last centred
+    TFormPlacement* placement_ = nullptr; // owned as a child
     QMargins frameMargins_; // the title bar and border around the client area, when last painted
 };

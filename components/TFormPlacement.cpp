@@ -1,0 +1,127 @@
+// Centring a form's frame on the screen, and the state it is first shown in.
+#include "components/TFormPlacement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+TFormPlacement::TFormPlacement(QWidget* form)
+    : QObject(form)
+    , form_(form)
+{
+    form_->installEventFilter(this);
+}
+
+QPoint TFormPlacement::CentredFramePosition() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return form_->pos();
+    // The frame is what is centred; before the window manager has framed the
+    // window its frame is the client area, so this runs again once it has.
+    // Measured around the fixed client size: a window on its way back from
+    // maximised may still have the larger size.
+    const QRect area = screen->availableGeometry();
+    const QSize frame = form_->minimumSize() + (form_->frameGeometry().size() - form_->size());
+    // A frame larger than the screen keeps its title bar and left edge on it, so that
+    // the user can still take hold of the window and move it.
+    return {area.x() + std::max(0, (area.width() - frame.width()) / 2),
+        area.y() + std::max(0, (area.height() - frame.height()) / 2)};
+}
+
+void TFormPlacement::CentreOnScreen()
+{
+    placedAt_ = CentredFramePosition();
+    // Through the frame position, so that the window keeps north-west gravity for later moves.
+    if (QWindow* window = form_->windowHandle())
+        window->setFramePosition(placedAt_);
+    else
+        form_->move(placedAt_);
+}
+
+void TFormPlacement::ShowFirst(TWindowShowState state)
+{
+    CentreOnScreen();
+    switch (state) {
+    case TWindowShowState::Normal:
+        form_->show();
+        break;
+    case TWindowShowState::Maximized:
+        // Only a launch may maximise: the user still cannot resize.
+        form_->setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+        form_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        form_->showMaximized();
+        break;
+    case TWindowShowState::MinimizedNoActivate:
+        form_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        form_->showMinimized();
+        // A Wayland compositor ignores a request to minimise a window that it has not shown yet.
+        minimiseOnceShown_ = QGuiApplication::platformName() == u"wayland";
+        break;
+    }
+}
+
+bool TFormPlacement::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != form_)
+        return false;
+    switch (event->type()) {
+    case QEvent::Paint:
+        // By the time the restored window paints, the window manager has framed it in its normal size.
+        if (centreWhenPainted_ && form_->windowState() == Qt::WindowNoState) {
+            centreWhenPainted_ = false;
+            QMetaObject::invokeMethod(
+                this, [this] { CentreOnScreen(); }, Qt::QueuedConnection);
+        }
+        if (!painted_) {
+            painted_ = true;
+            if (minimiseOnceShown_) {
+                // Queued, so that the first frame is committed, and so shown, before the request.
+                QMetaObject::invokeMethod(
+                    this, [this] { form_->setWindowState(form_->windowState() | Qt::WindowMinimized); },
+                    Qt::QueuedConnection);
+            }
+            // By the first paint the window manager has framed the window: centre the frame,
+            // unless someone has moved the window since it was placed.
+            if (form_->windowState() == Qt::WindowNoState && form_->frameGeometry().size() != form_->size()) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (form_->pos() == placedAt_)
+                            CentreOnScreen();
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        break;
+    case QEvent::Move:
+        // Where the window was placed but its frame has changed since, as when the
+        // window manager takes away the resize handle it gave a maximised window.
+        if (form_->windowState() == Qt::WindowNoState && form_->pos() == placedAt_
+            && CentredFramePosition() != placedAt_)
+            CentreOnScreen();
+        break;
+    case QEvent::WindowStateChange:
+        // A window opened maximised goes back to its fixed size once restored, and
+        // to the centre: the window manager never saw it placed in its normal size.
+        if (!form_->isMaximized() && form_->maximumSize() != form_->minimumSize()) {
+            form_->setFixedSize(form_->minimumSize());
+            centreWhenPainted_ = true;
+        }
+        // Where the toolkit draws the title bar itself (Wayland), its maximise
+        // button cannot be hidden; a press on it is undone.
+        if (form_->isMaximized() && form_->maximumSize() == form_->minimumSize()) {
+            QMetaObject::invokeMethod(
+                this, [this] { form_->setWindowState(form_->windowState() & ~Qt::WindowMaximized); },
+                Qt::QueuedConnection);
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,36 @@
+// Where a form's window sits on the screen and in which state it is first shown.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+class QWidget;
+
+enum class TWindowShowState { Normal, Maximized, MinimizedNoActivate };
+
+// Centres the form's frame (not its client area) on the screen: when it is first shown, again
+// once the window manager has framed it, when its frame changes in place, and when a form
+// launched maximised comes back to its fixed size, which the window manager never saw placed.
+// A form the user has moved stays where it is. It reads the fixed client size as the form's
+// minimum size, which stays so even while a maximised launch lifts the maximum.
+class TFormPlacement : public QObject {
+public:
+    // Watches `form`'s events from now on; owned by it.
+    explicit TFormPlacement(QWidget* form);
+
+    // Shows the form for the first time, centred, in the requested state.
+    void ShowFirst(TWindowShowState state);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPoint CentredFramePosition() const;
+    void CentreOnScreen();
+
+    QWidget* form_;
+    bool painted_ = false;
+    bool centreWhenPainted_ = false; // restored from a maximised launch
+    bool minimiseOnceShown_ = false; // -iconic where the window must be shown before it can be minimised
+    QPoint placedAt_; // where the frame was last centred
+};
