@@ -104,7 +104,8 @@ class OrcaSession(XSession):
         self.orca = self.launch(["orca", "--debug-file", os.ttyname(slave), "--user-prefs", prefs],
                                 env={"PATH": shims + os.pathsep + self.env.get("PATH", os.defpath),
                                      "SPEECHD_ADDRESS": f"unix_socket:{self._speech_socket}"}, name="orca")
-        self.wait_said(lambda said: "Screen reader on." in said, what="Orca to start")
+        # A first start imports much of Python's GNOME stack; a cold machine may take a while.
+        self.wait_said(lambda said: "Screen reader on." in said, what="Orca to start", timeout=3 * DEFAULT_WAIT)
 
     def _read_log(self):
         pending = b""

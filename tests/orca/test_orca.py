@@ -81,10 +81,12 @@ class OrcaTest(unittest.TestCase):
             self.proc.kill()
             self.proc.wait()
 
-    def hears(self, keys, expected, what):
-        """Presses keys (none: the program is starting) and waits until Orca has said exactly expected."""
+    def hears(self, keys, expected, what, act=None):
+        """Presses keys (or runs act) and waits until Orca has said exactly expected."""
         mark = SESSION.mark()
-        if keys:
+        if act:
+            act()
+        else:
             SESSION.key(*keys)
         expected = list(expected)
         try:
@@ -94,11 +96,11 @@ class OrcaTest(unittest.TestCase):
         self.assertEqual([heard(u) for u in SESSION.said(mark)], expected, what)
 
     def start(self):
-        mark = SESSION.mark()
-        self.proc = SESSION.launch([PROGRAM], env=NO_LEAK_CHECK, name="tavrune")
-        expected = [f"{oracle.step_caption(1)} {FRAME}", button(NEXT), step_texts(1)]
-        SESSION.wait_said(lambda said: len(said) >= len(expected), since=mark, what="the first question")
-        self.assertEqual([heard(u) for u in SESSION.said(mark)], expected, "the window opens")
+        def launch():
+            self.proc = SESSION.launch([PROGRAM], env=NO_LEAK_CHECK, name="tavrune")
+
+        self.hears([], [f"{oracle.step_caption(1)} {FRAME}", button(NEXT), step_texts(1)],
+                   "the first question when the window opens", act=launch)
 
     def test_whole_quiz_by_keyboard(self):
         for name, answers, unanswered_at in RUNS:
@@ -129,7 +131,8 @@ class OrcaTest(unittest.TestCase):
                 self.hears(["Return"], expected, f"Enter on the answer to question {step}")
             else:
                 if step > 1:
-                    self.hears(["Tab"], [button(PREVIOUS), step_texts(step, answer)], f"Tab to 上一步 on question {step}")
+                    self.hears(["Tab"], [button(PREVIOUS), step_texts(step, answer)],
+                               f"Tab to 上一步 on question {step}")
                 self.hears(["Tab"], [button(NEXT), step_texts(step, answer)], f"Tab to 下一步 on question {step}")
                 # The focus stays on 下一步: the new step and question are told as such.
                 expected = ([verdict_texts(answers)] if step == 9 else
