@@ -29,14 +29,14 @@ protected:
     {
         RunClicks(clicks, model);
         ASSERT_FALSE(HasFatalFailure());
-        start(*form)->setFocus(Qt::OtherFocusReason);
-        ASSERT_EQ(Focused(), start(*form));
+        start(*form_)->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(Focused(), start(*form_));
     }
 };
 
 TEST_F(KeyboardTest, FocusStartsOnNext)
 {
-    EXPECT_EQ(Focused(), form->BitBtn2);
+    EXPECT_EQ(Focused(), form_->BitBtn2);
     ExpectUsableFocus();
 }
 
@@ -78,7 +78,7 @@ TEST_P(TabChainTest, TabVisitsTheEnabledStopsInOrder)
     for (std::size_t i = 0; i < run.Expected.size() && run.Expected[i]; ++i) {
         SCOPED_TRACE(::testing::Message() << "press " << i);
         EXPECT_TRUE(run.Backwards ? Key(Qt::Key_Backtab, Qt::ShiftModifier).empty() : Key(Qt::Key_Tab).empty());
-        EXPECT_EQ(Focused(), run.Expected[i](*form));
+        EXPECT_EQ(Focused(), run.Expected[i](*form_));
         ExpectShowsModel(model);
     }
 }
@@ -132,7 +132,7 @@ TEST_P(ArrowKeyTest, ChecksAndFocusesAnAnswerWithoutCommitting)
     if (model.AnswersVisible())
         model.Check(press.Checked);
     ASSERT_EQ(model.Checked(), press.Checked);
-    EXPECT_EQ(Focused(), press.Focus(*form));
+    EXPECT_EQ(Focused(), press.Focus(*form_));
     ExpectShowsModel(model);
 }
 
@@ -187,15 +187,15 @@ TEST_P(ButtonKeyTest, PressesOnlyTheFocusedButton)
     QuizModel model;
     Prepare(row.Clicks, row.Start, model);
     ASSERT_FALSE(HasFatalFailure());
-    const ShownScreen before = ShownScreen::Of(*form);
+    const ShownScreen before = ShownScreen::Of(*form_);
     const Boxes boxes = Key(row.Key, row.Modifiers);
 
     if (row.Expected == Effect::Closes) {
         EXPECT_TRUE(boxes.empty());
-        EXPECT_FALSE(form->isVisible());
+        EXPECT_FALSE(form_->isVisible());
         return;
     }
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form_->isVisible());
     switch (row.Expected) {
     case Effect::Steps:
         EXPECT_TRUE(boxes.empty());
@@ -206,13 +206,13 @@ TEST_P(ButtonKeyTest, PressesOnlyTheFocusedButton)
         break;
     case Effect::MissingAnswerBox:
         ExpectMissingAnswerBox(boxes);
-        EXPECT_EQ(ShownScreen::Of(*form), before);
-        EXPECT_EQ(Focused(), row.Start(*form));
+        EXPECT_EQ(ShownScreen::Of(*form_), before);
+        EXPECT_EQ(Focused(), row.Start(*form_));
         break;
     case Effect::Nothing:
         EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(ShownScreen::Of(*form), before);
-        EXPECT_EQ(Focused(), row.Start(*form));
+        EXPECT_EQ(ShownScreen::Of(*form_), before);
+        EXPECT_EQ(Focused(), row.Start(*form_));
         break;
     case Effect::Closes:
         break;
@@ -270,7 +270,7 @@ TEST_P(FocusAfterPressTest, NeverLandsOnACommandNotChosen)
         if (key == 0)
             break;
         EXPECT_TRUE(Key(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier).empty());
-        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form_->isVisible());
     }
     for (const char step : row.Steps) {
         if (step == 'N')
@@ -279,7 +279,7 @@ TEST_P(FocusAfterPressTest, NeverLandsOnACommandNotChosen)
             model.PressPrevious();
     }
     ExpectShowsModel(model);
-    EXPECT_EQ(Focused(), row.Focus(*form));
+    EXPECT_EQ(Focused(), row.Focus(*form_));
     ExpectUsableFocus();
 }
 
@@ -338,11 +338,11 @@ TEST_P(KeyboardRunTest, WholeQuizByKeysAlone)
 {
     const KeyboardRun& run = GetParam();
     QuizModel model;
-    ASSERT_EQ(Focused(), form->BitBtn2);
+    ASSERT_EQ(Focused(), form_->BitBtn2);
     for (std::size_t i = 0; i < run.Picks.size(); ++i) {
         SCOPED_TRACE(::testing::Message() << "question " << i + 1);
         Pick(run.Picks[i], model);
-        TabTo(form->BitBtn2);
+        TabTo(form_->BitBtn2);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Key(i % 2 ? Qt::Key_Space : Qt::Key_Return).empty());
         model.PressNext();
@@ -350,27 +350,27 @@ TEST_P(KeyboardRunTest, WholeQuizByKeysAlone)
         ExpectUsableFocus();
     }
     ASSERT_EQ(model.Position(), QuizModel::Conclusion);
-    EXPECT_EQ(form->Quiz().Score(), run.Score);
-    EXPECT_EQ(form->Label1->text(), QuizModel::Verdict(run.Score));
+    EXPECT_EQ(form_->Quiz().Score(), run.Score);
+    EXPECT_EQ(form_->Label1->text(), QuizModel::Verdict(run.Score));
 
     // Back from the conclusion, the other answer to the last question, and on again.
-    TabTo(form->BitBtn1);
+    TabTo(form_->BitBtn1);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Key(Qt::Key_Space).empty());
     model.PressPrevious();
     ExpectShowsModel(model);
     Pick('D', model);
-    TabTo(form->BitBtn2);
+    TabTo(form_->BitBtn2);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Key(Qt::Key_Return).empty());
     model.PressNext();
     ExpectShowsModel(model);
-    EXPECT_NE(form->Quiz().Score(), run.Score);
+    EXPECT_NE(form_->Quiz().Score(), run.Score);
 
-    TabTo(form->BitBtn3);
+    TabTo(form_->BitBtn3);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Key(Qt::Key_Return).empty());
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form_->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, KeyboardRunTest, ::testing::ValuesIn(KeyboardRuns), CaseName());

@@ -50,16 +50,16 @@ QString TextOf(const QWidget* control)
 class LayoutTest : public MainWindowTest {
 protected:
     // Positions and sizes follow the measured height of the window's font.
-    int Scaled(int value) const { return TForm::ScaleValue(value, QFontMetrics(form->font()).height()); }
+    int Scaled(int value) const { return TForm::ScaleValue(value, QFontMetrics(form_->font()).height()); }
 };
 
 TEST_F(LayoutTest, EveryControlIsWhereItIsDeclared)
 {
     for (const TExpectedControl& row : ExpectedControls) {
         SCOPED_TRACE(std::string(row.Name));
-        const QWidget* control = ControlNamed(*form, row.Name);
+        const QWidget* control = ControlNamed(*form_, row.Name);
         ASSERT_NE(control, nullptr);
-        const QWidget* parent = row.Parent.empty() ? form.get() : ControlNamed(*form, row.Parent);
+        const QWidget* parent = row.Parent.empty() ? form_.get() : ControlNamed(*form_, row.Parent);
         EXPECT_EQ(control->parentWidget(), parent);
         EXPECT_STREQ(control->metaObject()->className(), std::string(row.Kind).c_str());
         const QString text = TextOf(control);
@@ -76,28 +76,28 @@ TEST_F(LayoutTest, EveryControlIsWhereItIsDeclared)
 TEST_F(LayoutTest, WindowIsFixedInSizeAndCannotBeMaximised)
 {
     const QSize client(Scaled(ClientWidth), Scaled(ClientHeight));
-    EXPECT_EQ(form->size(), client);
-    EXPECT_EQ(form->minimumSize(), client);
-    EXPECT_EQ(form->maximumSize(), client);
-    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_EQ(form_->size(), client);
+    EXPECT_EQ(form_->minimumSize(), client);
+    EXPECT_EQ(form_->maximumSize(), client);
+    const Qt::WindowFlags flags = form_->windowFlags();
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     for (const Qt::WindowType wanted :
         {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowCloseButtonHint}) {
         EXPECT_TRUE(flags.testFlag(wanted)) << wanted;
     }
-    EXPECT_EQ(form->windowTitle(), QuizModel::StepCaption(1));
-    EXPECT_EQ(form->font().pixelSize(), 12);
-    EXPECT_EQ(form->backgroundRole(), QPalette::Button);
+    EXPECT_EQ(form_->windowTitle(), QuizModel::StepCaption(1));
+    EXPECT_EQ(form_->font().pixelSize(), 12);
+    EXPECT_EQ(form_->backgroundRole(), QPalette::Button);
 }
 
 TEST_F(LayoutTest, ControlsUseTheWindowFontExceptTheStatusBar)
 {
     for (const TExpectedControl& row : ExpectedControls) {
         SCOPED_TRACE(std::string(row.Name));
-        const QWidget* control = ControlNamed(*form, row.Name);
+        const QWidget* control = ControlNamed(*form_, row.Name);
         ASSERT_NE(control, nullptr);
         const QFont font = control->font();
-        const QFont expected = control == form->StatusBar1 ? QApplication::font("QStatusBar") : form->font();
+        const QFont expected = control == form_->StatusBar1 ? QApplication::font("QStatusBar") : form_->font();
         // Compared as resolved: the desktop may name an alias such as "Sans Serif".
         EXPECT_EQ(QFontInfo(font).family(), QFontInfo(expected).family());
         EXPECT_EQ(font.pointSizeF(), expected.pointSizeF());
@@ -106,17 +106,17 @@ TEST_F(LayoutTest, ControlsUseTheWindowFontExceptTheStatusBar)
         EXPECT_EQ(font.italic(), expected.italic());
     }
     // The status bar's panels draw the Chinese its face lacks in the window's Song face.
-    EXPECT_EQ(SongFamily(), QFontInfo(form->font()).family());
+    EXPECT_EQ(SongFamily(), QFontInfo(form_->font()).family());
 }
 
 TEST_F(LayoutTest, TabChainFollowsTheDeclaredOrder)
 {
     std::vector<QWidget*> chain;
-    for (QWidget* w = form->nextInFocusChain(); w != form.get(); w = w->nextInFocusChain()) {
-        if (w->focusPolicy() != Qt::NoFocus && w->window() == form.get())
+    for (QWidget* w = form_->nextInFocusChain(); w != form_.get(); w = w->nextInFocusChain()) {
+        if (w->focusPolicy() != Qt::NoFocus && w->window() == form_.get())
             chain.push_back(w);
     }
-    const std::vector<QWidget*> expected{form->r1, form->r2, form->BitBtn1, form->BitBtn2, form->BitBtn3};
+    const std::vector<QWidget*> expected{form_->r1, form_->r2, form_->BitBtn1, form_->BitBtn2, form_->BitBtn3};
     EXPECT_EQ(chain, expected);
 }
 
@@ -135,8 +135,8 @@ int DrawnWidth(const QLabel* panel)
 
 TEST_F(LayoutTest, StatusBarHasTwoSunkenPanelsAlongTheBottom)
 {
-    const TStatusBar* bar = form->StatusBar1;
-    EXPECT_EQ(bar->geometry(), QRect(0, form->height() - bar->height(), form->width(), bar->height()));
+    const TStatusBar* bar = form_->StatusBar1;
+    EXPECT_EQ(bar->geometry(), QRect(0, form_->height() - bar->height(), form_->width(), bar->height()));
     EXPECT_FALSE(bar->isSizeGripEnabled());
     ASSERT_EQ(bar->Panels().size(), ExpectedPanels.size());
     for (std::size_t index = 0; index < ExpectedPanels.size(); ++index) {
@@ -162,7 +162,7 @@ TEST_F(LayoutTest, StatusBarHasTwoSunkenPanelsAlongTheBottom)
 
 TEST_F(LayoutTest, PictureHasItsDeclaredSizeAndDepthAndTheToolkitReadersPixels)
 {
-    const QImage& picture = form->Image1->Picture();
+    const QImage& picture = form_->Image1->Picture();
     EXPECT_EQ(picture.size(), QSize(PictureWidth, PictureHeight));
     EXPECT_GE(picture.depth(), 24);
     // The window reads the picture in place; the toolkit's own reader is the oracle.

@@ -15,7 +15,7 @@ void MainWindowTest::SetUp()
 
 void MainWindowTest::TearDown()
 {
-    form.reset();
+    form_.reset();
 }
 
 QString MainWindowTest::Utf8(std::string_view text)
@@ -25,38 +25,38 @@ QString MainWindowTest::Utf8(std::string_view text)
 
 void MainWindowTest::NewWindow()
 {
-    form.reset();
-    form = std::make_unique<TForm1>();
-    form->Create();
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form_.reset();
+    form_ = std::make_unique<TForm1>();
+    form_->Create();
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
 }
 
 MainWindowTest::Boxes MainWindowTest::AfterBoxes(Boxes boxes)
 {
     // A window manager hands the activation back to the window under a closed box;
     // the offscreen platform does not, so the test does it.
-    if (!boxes.empty() && form && form->isVisible() && QApplication::activeWindow() != form.get()) {
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    if (!boxes.empty() && form_ && form_->isVisible() && QApplication::activeWindow() != form_.get()) {
+        form_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
     }
     return boxes;
 }
 
 MainWindowTest::Boxes MainWindowTest::Click(QWidget* control, QPoint pos, Dismissal dismissal)
 {
-    catcher.Arm(dismissal);
+    catcher_.Arm(dismissal);
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, pos);
-    return AfterBoxes(catcher.Disarm());
+    return AfterBoxes(catcher_.Disarm());
 }
 
 MainWindowTest::Boxes MainWindowTest::Key(int key, Qt::KeyboardModifiers modifiers)
 {
-    QWidget* target = Focused() ? Focused() : form.get();
-    catcher.Arm();
+    QWidget* target = Focused() ? Focused() : form_.get();
+    catcher_.Arm();
     QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
-    return AfterBoxes(catcher.Disarm());
+    return AfterBoxes(catcher_.Disarm());
 }
 
 void MainWindowTest::RunClicks(std::string_view script, QuizModel& model)
@@ -65,13 +65,13 @@ void MainWindowTest::RunClicks(std::string_view script, QuizModel& model)
         switch (step) {
         case '1':
         case '2': {
-            ASSERT_TRUE(Click(step == '1' ? form->r1 : form->r2).empty());
+            ASSERT_TRUE(Click(step == '1' ? form_->r1 : form_->r2).empty());
             model.Check(step == '1' ? TAnswerChoice::First : TAnswerChoice::Second);
             break;
         }
         case 'N': {
             const bool enabled = model.NextEnabled();
-            const Boxes boxes = Click(form->BitBtn2);
+            const Boxes boxes = Click(form_->BitBtn2);
             if (enabled && model.PressNext() == TNextOutcome::NeedAnswer)
                 ExpectMissingAnswerBox(boxes);
             else
@@ -80,7 +80,7 @@ void MainWindowTest::RunClicks(std::string_view script, QuizModel& model)
         }
         case 'P': {
             const bool enabled = model.PreviousEnabled();
-            EXPECT_TRUE(Click(form->BitBtn1).empty());
+            EXPECT_TRUE(Click(form_->BitBtn1).empty());
             if (enabled)
                 model.PressPrevious();
             break;
@@ -98,24 +98,24 @@ QWidget* MainWindowTest::Focused()
 
 void MainWindowTest::ExpectUsableFocus() const
 {
-    EXPECT_EQ(QApplication::activeWindow(), form.get());
+    EXPECT_EQ(QApplication::activeWindow(), form_.get());
     const QWidget* focused = Focused();
     ASSERT_NE(focused, nullptr);
-    EXPECT_EQ(focused->window(), form.get());
-    EXPECT_NE(focused, form.get());
+    EXPECT_EQ(focused->window(), form_.get());
+    EXPECT_NE(focused, form_.get());
     EXPECT_TRUE(focused->isEnabled() || qobject_cast<const TBitBtn*>(focused)) << focused->metaObject()->className();
     EXPECT_TRUE(focused->isVisible()) << focused->metaObject()->className();
 }
 
 void MainWindowTest::ExpectShowsModel(const QuizModel& model) const
 {
-    const ShownScreen shown = ShownScreen::Of(*form);
+    const ShownScreen shown = ShownScreen::Of(*form_);
     EXPECT_EQ(shown, model.Expected());
-    EXPECT_EQ(form->Quiz().Position(), model.Position());
-    EXPECT_EQ(form->Quiz().Score(), model.Score());
-    EXPECT_EQ(form->Caption(), form->Quiz().Screen().Caption);
+    EXPECT_EQ(form_->Quiz().Position(), model.Position());
+    EXPECT_EQ(form_->Quiz().Score(), model.Score());
+    EXPECT_EQ(form_->Caption(), form_->Quiz().Screen().Caption);
     // The controls are the engine's screen, except for a pick the user made since the last step.
-    ShownScreen engine = ShownScreen::For(form->Quiz().Screen());
+    ShownScreen engine = ShownScreen::For(form_->Quiz().Screen());
     if (model.PickedSinceStep()) {
         engine.FirstChecked = shown.FirstChecked;
         engine.SecondChecked = shown.SecondChecked;
@@ -123,19 +123,19 @@ void MainWindowTest::ExpectShowsModel(const QuizModel& model) const
     EXPECT_EQ(shown, engine);
 
     // The heading's box follows its text; the body keeps its box and wraps inside it.
-    const QFontMetrics headingFont(form->Label2->font());
-    EXPECT_EQ(form->Label2->size(), QSize(headingFont.horizontalAdvance(shown.Heading), headingFont.height()));
-    const int measured = QFontMetrics(form->font()).height();
+    const QFontMetrics headingFont(form_->Label2->font());
+    EXPECT_EQ(form_->Label2->size(), QSize(headingFont.horizontalAdvance(shown.Heading), headingFont.height()));
+    const int measured = QFontMetrics(form_->font()).height();
     constexpr const TExpectedControl& declared = ExpectedControl("Label1");
     const QRect body(TForm::ScaleValue(declared.Left, measured), TForm::ScaleValue(declared.Top, measured),
         TForm::ScaleValue(declared.Width, measured), TForm::ScaleValue(declared.Height, measured));
-    EXPECT_EQ(form->Label1->geometry(), body);
-    const QRect needed = QFontMetrics(form->Label1->font())
+    EXPECT_EQ(form_->Label1->geometry(), body);
+    const QRect needed = QFontMetrics(form_->Label1->font())
                              .boundingRect(QRect(QPoint(0, 0), body.size()),
                                  Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, shown.Body);
     EXPECT_LE(needed.width(), body.width());
     EXPECT_LE(needed.height(), body.height());
-    EXPECT_TRUE(form->Label1->wordWrap());
+    EXPECT_TRUE(form_->Label1->wordWrap());
 }
 
 void MainWindowTest::ExpectMissingAnswerBox(const Boxes& boxes)

@@ -49,8 +49,8 @@ protected:
 
     static QString Utf8(std::string_view text);
 
-    std::unique_ptr<TForm1> form;
-    MessageBoxCatcher catcher;
+    std::unique_ptr<TForm1> form_;
+    MessageBoxCatcher catcher_;
 
 private:
     Boxes AfterBoxes(Boxes boxes);

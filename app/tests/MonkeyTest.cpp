@@ -87,30 +87,30 @@ protected:
     std::array<NamedControl, 12> Controls() const
     {
         return {{
-            {form->Panel1, "Panel1"},
-            {form->r1, "r1"},
-            {form->r2, "r2"},
-            {form->Label1, "Label1"},
-            {form->BitBtn1, "BitBtn1"},
-            {form->BitBtn2, "BitBtn2"},
-            {form->BitBtn3, "BitBtn3"},
-            {form->Label2, "Label2"},
-            {form->Panel2, "Panel2"},
-            {form->Image1, "Image1"},
-            {form->Label3, "Label3"},
-            {form->StatusBar1, "StatusBar1"},
+            {form_->Panel1, "Panel1"},
+            {form_->r1, "r1"},
+            {form_->r2, "r2"},
+            {form_->Label1, "Label1"},
+            {form_->BitBtn1, "BitBtn1"},
+            {form_->BitBtn2, "BitBtn2"},
+            {form_->BitBtn3, "BitBtn3"},
+            {form_->Label2, "Label2"},
+            {form_->Panel2, "Panel2"},
+            {form_->Image1, "Image1"},
+            {form_->Label3, "Label3"},
+            {form_->StatusBar1, "StatusBar1"},
         }};
     }
 
     // The control's box in the window's coordinates.
     QRect AreaOf(const NamedControl& control) const
     {
-        return QRect(control.Control->mapTo(form.get(), QPoint(0, 0)), control.Control->size());
+        return QRect(control.Control->mapTo(form_.get(), QPoint(0, 0)), control.Control->size());
     }
 
     std::string NameOf(const QWidget* widget) const
     {
-        if (widget == form.get())
+        if (widget == form_.get())
             return "window";
         for (const NamedControl& control : Controls()) {
             if (widget == control.Control)
@@ -123,20 +123,20 @@ protected:
     {
         if (!target || !target->isEnabled())
             return Press::None;
-        if (target == form->BitBtn1)
+        if (target == form_->BitBtn1)
             return Press::Previous;
-        if (target == form->BitBtn2)
+        if (target == form_->BitBtn2)
             return Press::Next;
-        if (target == form->BitBtn3)
+        if (target == form_->BitBtn3)
             return Press::Close;
         return Press::None;
     }
 
     std::optional<TAnswerChoice> AnswerOf(const QWidget* target) const
     {
-        if (target == form->r1)
+        if (target == form_->r1)
             return TAnswerChoice::First;
-        if (target == form->r2)
+        if (target == form_->r2)
             return TAnswerChoice::Second;
         return std::nullopt;
     }
@@ -172,7 +172,7 @@ protected:
             break;
         case Qt::Key_Return:
             // Enter on an answer presses the default button, 下一步.
-            p.Pressed = PressOf(AnswerOf(target) ? form->BitBtn2 : target);
+            p.Pressed = PressOf(AnswerOf(target) ? form_->BitBtn2 : target);
             break;
         default:
             break;
@@ -212,16 +212,16 @@ TEST_F(MonkeyTest, RandomClicksAndKeysKeepWindowAndEngineInStep)
             const int drawn = kind(random);
             click = drawn >= 2;
             if (click) {
-                const QRect area = drawn == 2 ? form->rect() : AreaOf(Controls()[controlIndex(random)]);
+                const QRect area = drawn == 2 ? form_->rect() : AreaOf(Controls()[controlIndex(random)]);
                 at = QPoint(std::uniform_int_distribution<int>(area.left(), area.right())(random),
                     std::uniform_int_distribution<int>(area.top(), area.bottom())(random));
-                target = form->childAt(at);
+                target = form_->childAt(at);
                 if (!target)
-                    target = form.get();
+                    target = form_.get();
                 predicted = PredictClick(target);
             } else {
                 stroke = &KeyStrokes[keyIndex(random)];
-                target = Focused() ? Focused() : form.get();
+                target = Focused() ? Focused() : form_.get();
                 predicted = PredictKey(*stroke, target, model);
             }
         } while ((predicted.Pressed == Press::Close && !closeGoesThrough(random))
@@ -231,7 +231,7 @@ TEST_F(MonkeyTest, RandomClicksAndKeysKeepWindowAndEngineInStep)
         Boxes caught;
         if (click) {
             description << "click (" << at.x() << "," << at.y() << ") on " << NameOf(target);
-            caught = Click(target, target->mapFrom(form.get(), at));
+            caught = Click(target, target->mapFrom(form_.get(), at));
         } else {
             description << "key " << stroke->Name << " on " << NameOf(target);
             caught = Key(stroke->Key, stroke->Modifiers);
@@ -268,11 +268,11 @@ TEST_F(MonkeyTest, RandomClicksAndKeysKeepWindowAndEngineInStep)
         }
         // 关闭 is pressed like any other button; each close is counted and a new window takes over.
         if (predicted.Pressed == Press::Close) {
-            EXPECT_FALSE(form->isVisible()) << "关闭 did not close the window";
+            EXPECT_FALSE(form_->isVisible()) << "关闭 did not close the window";
             NewWindow();
             model = QuizModel();
         } else {
-            EXPECT_TRUE(form->isVisible()) << "the window closed";
+            EXPECT_TRUE(form_->isVisible()) << "the window closed";
         }
         ExpectShowsModel(model);
         ExpectUsableFocus();

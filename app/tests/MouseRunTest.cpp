@@ -53,13 +53,13 @@ TEST_P(MouseRunTest, ControlsShowTheEngineAfterEveryClick)
     for (std::size_t i = 0; i < run.Script.size(); ++i) {
         const char step = run.Script[i];
         SCOPED_TRACE(::testing::Message() << "step " << i << " '" << step << "'");
-        const ShownScreen before = ShownScreen::Of(*form);
+        const ShownScreen before = ShownScreen::Of(*form_);
         if (step == 'N' && model.NextEnabled() && model.Checked() == TAnswerChoice::None) {
             // Each way of closing the box returns to the unchanged window.
             const Dismissal dismissal = dismissals[boxesSeen++ % std::size(dismissals)];
-            ExpectMissingAnswerBox(Click(form->BitBtn2, {}, dismissal));
-            EXPECT_EQ(ShownScreen::Of(*form), before);
-            EXPECT_EQ(Focused(), form->BitBtn2);
+            ExpectMissingAnswerBox(Click(form_->BitBtn2, {}, dismissal));
+            EXPECT_EQ(ShownScreen::Of(*form_), before);
+            EXPECT_EQ(Focused(), form_->BitBtn2);
         } else {
             RunClicks(run.Script.substr(i, 1), model);
         }
@@ -67,10 +67,10 @@ TEST_P(MouseRunTest, ControlsShowTheEngineAfterEveryClick)
         ExpectShowsModel(model);
         ExpectUsableFocus();
     }
-    EXPECT_EQ(form->Quiz().Position(), run.FinalPosition);
-    EXPECT_EQ(form->Quiz().Score(), run.FinalScore);
+    EXPECT_EQ(form_->Quiz().Position(), run.FinalPosition);
+    EXPECT_EQ(form_->Quiz().Score(), run.FinalScore);
     if (run.FinalPosition == QuizModel::Conclusion) {
-        EXPECT_EQ(form->Label1->text(), QuizModel::Verdict(run.FinalScore));
+        EXPECT_EQ(form_->Label1->text(), QuizModel::Verdict(run.FinalScore));
     }
 }
 
@@ -107,12 +107,12 @@ TEST_P(AnswerBoxClickTest, ChecksTheAnswer)
     QuizModel model;
     RunClicks("1N", model); // question 2 has one-character answers
     ASSERT_FALSE(HasFatalFailure());
-    for (TRadioButton* answer : {form->r2, form->r1}) {
-        SCOPED_TRACE(answer == form->r1 ? "r1" : "r2");
+    for (TRadioButton* answer : {form_->r2, form_->r1}) {
+        SCOPED_TRACE(answer == form_->r1 ? "r1" : "r2");
         const QPoint at(
             point.X >= 0 ? point.X : answer->width() + point.X, point.Y >= 0 ? point.Y : answer->height() + point.Y);
         EXPECT_TRUE(Click(answer, at).empty());
-        model.Check(answer == form->r1 ? TAnswerChoice::First : TAnswerChoice::Second);
+        model.Check(answer == form_->r1 ? TAnswerChoice::First : TAnswerChoice::Second);
         ExpectShowsModel(model);
     }
 }

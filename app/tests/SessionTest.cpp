@@ -23,13 +23,13 @@ TEST_F(SessionTest, WholeSessionReleasesEverything)
     ASSERT_FALSE(HasFatalFailure());
     ExpectShowsModel(model);
 
-    std::vector<QPointer<QWidget>> owned{form.get()};
-    for (QWidget* child : form->findChildren<QWidget*>())
+    std::vector<QPointer<QWidget>> owned{form_.get()};
+    for (QWidget* child : form_->findChildren<QWidget*>())
         owned.emplace_back(child);
-    EXPECT_TRUE(Click(form->BitBtn3).empty());
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(Click(form_->BitBtn3).empty());
+    EXPECT_FALSE(form_->isVisible());
 
-    form.reset();
+    form_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QPointer<QWidget>& widget : owned)
         EXPECT_TRUE(widget.isNull());

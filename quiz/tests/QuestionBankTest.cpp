@@ -13,12 +13,12 @@ namespace {
 
 class QuestionBankRecord : public ::testing::TestWithParam<std::uint8_t> {
 protected:
-    QuestionBankRecord() { Bank.LoadQuestionBank(); }
+    QuestionBankRecord() { bank_.LoadQuestionBank(); }
 
-    const TQuestion& Record() const { return Bank.Question(GetParam()); }
+    const TQuestion& Record() const { return bank_.Question(GetParam()); }
     const TExpectedQuestion& Expected() const { return ExpectedQuestion(GetParam()); }
 
-    QuestionBank Bank;
+    QuestionBank bank_;
 };
 
 TEST_P(QuestionBankRecord, TextsDecodeToTheListedCharacters)
@@ -39,7 +39,7 @@ TEST_P(QuestionBankRecord, ScoreTextsAreTheListedPointsInDecimal)
 TEST_P(QuestionBankRecord, LoadingAgainGivesTheSameRecord)
 {
     const TQuestion first = Record();
-    Bank.LoadQuestionBank();
+    bank_.LoadQuestionBank();
     EXPECT_EQ(Record(), first);
 }
 

@@ -382,45 +382,45 @@ TEST(IconFile, DirectoryListsA32AndA16PixelImageOf16Colours)
 class IconImage : public ::testing::TestWithParam<std::size_t> {
 protected:
     IconImage()
-        : Bytes_(ReadBytes("app/assets/tavrune.ico"))
+        : bytes_(ReadBytes("app/assets/tavrune.ico"))
     {
     }
 
     std::uint32_t Size() const { return IconEntries[GetParam()].Size; }
     std::size_t Entry() const { return IconDirectorySize + GetParam() * IconEntrySize; }
-    std::size_t Start() const { return Le32(Bytes_, Entry() + 12); }
+    std::size_t Start() const { return Le32(bytes_, Entry() + 12); }
     std::size_t ColourRows() const { return Start() + InfoHeaderSize + 16 * 4; }
     std::size_t MaskRows() const { return ColourRows() + RowStride(Size(), 4) * Size(); }
     bool InFile() const
     {
-        return Bytes_.size() >= IconDirectorySize + IconEntries.size() * IconEntrySize
-            && MaskRows() + RowStride(Size(), 1) * Size() <= Bytes_.size();
+        return bytes_.size() >= IconDirectorySize + IconEntries.size() * IconEntrySize
+            && MaskRows() + RowStride(Size(), 1) * Size() <= bytes_.size();
     }
 
     // x and y from the top left; the rows are stored bottom-up.
     bool Masked(std::uint32_t x, std::uint32_t y) const
     {
         const std::size_t row = MaskRows() + (Size() - 1 - y) * RowStride(Size(), 1);
-        return (Bytes_.at(row + x / 8) >> (7 - x % 8) & 1) != 0;
+        return (bytes_.at(row + x / 8) >> (7 - x % 8) & 1) != 0;
     }
     std::uint32_t ColourIndex(std::uint32_t x, std::uint32_t y) const
     {
-        const std::uint8_t byte = Bytes_.at(ColourRows() + (Size() - 1 - y) * RowStride(Size(), 4) + x / 2);
+        const std::uint8_t byte = bytes_.at(ColourRows() + (Size() - 1 - y) * RowStride(Size(), 4) + x / 2);
         return x % 2 == 0 ? byte >> 4 : byte & 0x0Fu;
     }
     QRgb PaletteColour(std::uint32_t index) const
     {
         const std::size_t at = Start() + InfoHeaderSize + 4 * index;
-        return qRgb(Bytes_.at(at + 2), Bytes_.at(at + 1), Bytes_.at(at));
+        return qRgb(bytes_.at(at + 2), bytes_.at(at + 1), bytes_.at(at));
     }
 
-    Bytes Bytes_;
+    Bytes bytes_;
 };
 
 TEST_P(IconImage, HeaderCountsColourAndMaskRows)
 {
     ASSERT_TRUE(InFile());
-    const InfoHeader header = ReadInfoHeader(Bytes_, Start());
+    const InfoHeader header = ReadInfoHeader(bytes_, Start());
     EXPECT_EQ(header.Size, InfoHeaderSize);
     EXPECT_EQ(header.Width, static_cast<std::int32_t>(Size()));
     EXPECT_EQ(header.Height, static_cast<std::int32_t>(2 * Size()));
@@ -431,7 +431,7 @@ TEST_P(IconImage, HeaderCountsColourAndMaskRows)
     const std::uint32_t colourBytes = RowStride(Size(), 4) * Size();
     const std::uint32_t maskBytes = RowStride(Size(), 1) * Size();
     EXPECT_TRUE(header.ImageSize == 0 || header.ImageSize == colourBytes + maskBytes) << header.ImageSize;
-    EXPECT_EQ(Le32(Bytes_, Entry() + 8), InfoHeaderSize + 16 * 4 + colourBytes + maskBytes);
+    EXPECT_EQ(Le32(bytes_, Entry() + 8), InfoHeaderSize + 16 * 4 + colourBytes + maskBytes);
 }
 
 TEST_P(IconImage, CornersAreTransparentAndMaskedPixelsBlack)
