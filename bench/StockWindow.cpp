@@ -64,22 +64,22 @@ StockWindow::StockWindow()
     body_->setGeometry(16, 16, 306, 57);
     body_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     body_->setWordWrap(true);
-    first = new QRadioButton(question);
-    first->setGeometry(48, 88, 250, 17);
-    second = new QRadioButton(question);
-    second->setGeometry(48, 112, 250, 17);
+    FirstAnswer = new QRadioButton(question);
+    FirstAnswer->setGeometry(48, 88, 250, 17);
+    SecondAnswer = new QRadioButton(question);
+    SecondAnswer->setGeometry(48, 112, 250, 17);
     answers_ = new QButtonGroup(this);
-    answers_->addButton(first, 1);
-    answers_->addButton(second, 2);
+    answers_->addButton(FirstAnswer, 1);
+    answers_->addButton(SecondAnswer, 2);
 
-    previous = Button(client, QStringLiteral("上一步"), QStringLiteral(":/assets/left.bmp"), 216, {13, 13});
-    next = Button(client, QStringLiteral("下一步"), QStringLiteral(":/assets/right.bmp"), 304, {13, 13});
+    PreviousButton = Button(client, QStringLiteral("上一步"), QStringLiteral(":/assets/left.bmp"), 216, {13, 13});
+    NextButton = Button(client, QStringLiteral("下一步"), QStringLiteral(":/assets/right.bmp"), 304, {13, 13});
     QPushButton* close = Button(client, QStringLiteral("关闭"), QStringLiteral(":/bench/close.bmp"), 400, {18, 18});
-    connect(previous, &QPushButton::clicked, this, [this] {
+    connect(PreviousButton, &QPushButton::clicked, this, [this] {
         quiz_.Previous();
         Show();
     });
-    connect(next, &QPushButton::clicked, this, &StockWindow::Next);
+    connect(NextButton, &QPushButton::clicked, this, &StockWindow::Next);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     auto* picture = new QLabel(Panel(client, {8, 10, 126, 236}));
@@ -100,7 +100,7 @@ StockWindow::StockWindow()
 
     quiz_.Start();
     Show();
-    next->setFocus();
+    NextButton->setFocus();
 }
 
 void StockWindow::Next()
@@ -120,17 +120,17 @@ void StockWindow::Show()
     heading_->setText(Decode(screen.Heading));
     heading_->adjustSize();
     body_->setText(Decode(screen.Body));
-    first->setText(Decode(screen.FirstAnswerText));
-    second->setText(Decode(screen.SecondAnswerText));
-    first->setVisible(screen.AnswersVisible);
-    second->setVisible(screen.AnswersVisible);
+    FirstAnswer->setText(Decode(screen.FirstAnswerText));
+    SecondAnswer->setText(Decode(screen.SecondAnswerText));
+    FirstAnswer->setVisible(screen.AnswersVisible);
+    SecondAnswer->setVisible(screen.AnswersVisible);
     // Unchecking both needs the group's exclusivity off for a moment.
     answers_->setExclusive(false);
-    first->setChecked(screen.Selected == TAnswerChoice::First);
-    second->setChecked(screen.Selected == TAnswerChoice::Second);
+    FirstAnswer->setChecked(screen.Selected == TAnswerChoice::First);
+    SecondAnswer->setChecked(screen.Selected == TAnswerChoice::Second);
     answers_->setExclusive(true);
-    previous->setEnabled(screen.PreviousEnabled);
-    next->setEnabled(screen.NextEnabled);
+    PreviousButton->setEnabled(screen.PreviousEnabled);
+    NextButton->setEnabled(screen.NextEnabled);
 }
 
 QString StockWindow::Decode(const std::string& bytes)

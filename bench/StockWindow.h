@@ -16,10 +16,10 @@ class StockWindow : public QMainWindow {
 public:
     StockWindow();
 
-    QRadioButton* first;
-    QRadioButton* second;
-    QPushButton* previous;
-    QPushButton* next;
+    QRadioButton* FirstAnswer;
+    QRadioButton* SecondAnswer;
+    QPushButton* PreviousButton;
+    QPushButton* NextButton;
 
 private:
     void Next();

@@ -64,17 +64,17 @@ void PressAndSettle(const std::function<void()>& press)
 
 // What a run measures of one window: how to build it, and how to walk the quiz once forward and back.
 struct Subject {
-    std::function<QWidget*()> build;
-    std::function<void(int question, bool measured, long long& total)> next;
-    std::function<void(bool measured, long long& total)> previous;
-    std::function<bool()> atConclusion;
-    std::function<bool()> atStart;
+    std::function<QWidget*()> Build;
+    std::function<void(int question, bool measured, long long& total)> Next;
+    std::function<void(bool measured, long long& total)> Previous;
+    std::function<bool()> AtConclusion;
+    std::function<bool()> AtStart;
 };
 
 int Run(const Subject& subject, int roundTrips)
 {
     auto start = Clock::now();
-    std::unique_ptr<QWidget> window(subject.build());
+    std::unique_ptr<QWidget> window(subject.Build());
     const long long build = NsSince(start);
     start = Clock::now();
     const QPixmap firstFrame = window->grab();
@@ -87,15 +87,15 @@ int Run(const Subject& subject, int roundTrips)
     for (int trip = 0; trip <= roundTrips; ++trip) {
         const bool measured = trip > 0;
         for (int q = 0; q < questions; ++q)
-            subject.next(trip + q, measured, nextTotal);
+            subject.Next(trip + q, measured, nextTotal);
         // A press that met no answer would have stopped short of the conclusion.
-        if (!subject.atConclusion()) {
+        if (!subject.AtConclusion()) {
             std::fputs("next_press: the presses did not reach the conclusion\n", stderr);
             return 1;
         }
         for (int q = 0; q < questions; ++q)
-            subject.previous(measured, previousTotal);
-        if (!subject.atStart()) {
+            subject.Previous(measured, previousTotal);
+        if (!subject.AtStart()) {
             std::fputs("next_press: the presses did not return to question 1\n", stderr);
             return 1;
         }
@@ -117,33 +117,34 @@ void Press(bool measured, long long& total, long long (*timed)(const std::functi
 
 // The controls a quiz walk presses, in either quiz window.
 struct QuizControls {
-    QAbstractButton* first;
-    QAbstractButton* second;
-    QAbstractButton* previous;
-    QAbstractButton* next;
+    QAbstractButton* FirstAnswer;
+    QAbstractButton* SecondAnswer;
+    QAbstractButton* PreviousButton;
+    QAbstractButton* NextButton;
 };
 
 Subject QuizWindow(std::function<std::pair<QWidget*, QuizControls>()> build)
 {
     auto c = std::make_shared<QuizControls>();
     return {
-        .build =
+        .Build =
             [build, c] {
                 auto [window, controls] = build();
                 *c = controls;
                 return window;
             },
-        .next =
+        .Next =
             [c](int question, bool measured, long long& total) {
                 // Alternate the answers so that every verdict is drawn in turn.
-                (question % 2 == 0 ? c->first : c->second)->setChecked(true);
-            QCoreApplication::processEvents(); // the answer's own repaint comes before the press
-                Press(measured, total, NextPress, [c] { c->next->click(); });
+                (question % 2 == 0 ? c->FirstAnswer : c->SecondAnswer)->setChecked(true);
+                QCoreApplication::processEvents(); // the answer's own repaint comes before the press
+                Press(measured, total, NextPress, [c] { c->NextButton->click(); });
             },
-        .previous = [c](bool measured,
-                        long long& total) { Press(measured, total, PreviousPress, [c] { c->previous->click(); }); },
-        .atConclusion = [c] { return !c->first->isVisible() && !c->next->isEnabled(); },
-        .atStart = [c] { return !c->previous->isEnabled() && c->first->isVisible(); },
+        .Previous
+        = [c](bool measured,
+              long long& total) { Press(measured, total, PreviousPress, [c] { c->PreviousButton->click(); }); },
+        .AtConclusion = [c] { return !c->FirstAnswer->isVisible() && !c->NextButton->isEnabled(); },
+        .AtStart = [c] { return !c->PreviousButton->isEnabled() && c->FirstAnswer->isVisible(); },
     };
 }
 
@@ -160,7 +161,8 @@ Subject Stock()
 {
     return QuizWindow([] {
         auto* w = new StockWindow;
-        return std::pair<QWidget*, QuizControls>(w, {w->first, w->second, w->previous, w->next});
+        return std::pair<QWidget*, QuizControls>(
+            w, {w->FirstAnswer, w->SecondAnswer, w->PreviousButton, w->NextButton});
     });
 }
 
@@ -171,7 +173,7 @@ Subject Bare()
         = {QStringLiteral("你是否经常主动给朋友打电话？"), QStringLiteral("当朋友遇到困难时，你会主动帮忙吗？")};
     auto label = std::make_shared<QLabel*>(nullptr);
     return {
-        .build =
+        .Build =
             [label] {
                 auto* window = new QWidget;
                 window->setFixedSize(497, 273);
@@ -184,17 +186,17 @@ Subject Bare()
                 (*label)->setGeometry(168, 72, 306, 57);
                 return window;
             },
-        .next =
+        .Next =
             [label](int question, bool measured, long long& total) {
                 Press(measured, total, NextPress, [l = *label, question] { l->setText(lines[(question + 1) % 2]); });
             },
-        .previous =
+        .Previous =
             [label](bool measured, long long& total) {
                 Press(
                     measured, total, PreviousPress, [l = *label] { l->setText(lines[l->text() == lines[0] ? 1 : 0]); });
             },
-        .atConclusion = [] { return true; },
-        .atStart = [] { return true; },
+        .AtConclusion = [] { return true; },
+        .AtStart = [] { return true; },
     };
 }
 
