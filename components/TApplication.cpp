@@ -22,6 +22,7 @@
 #include <xcb/xproto.h>
 
 #include "components/FontConfiguration.h"
+#include "components/OutOfMemory.h"
 #include "components/TextCodec.h"
 
 namespace {
@@ -158,6 +159,14 @@ std::string LastComplaint(const QString& fatal)
 
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    // The toolkit waits for its threads (the X event reader, the D-Bus connection): one
+    // that could not be made would leave the program hanging with no window.
+    static const QString noThread = u"QThread::start: Thread creation error"_qs;
+    if (message.startsWith(noThread)) {
+        if (AddressSpaceExhausted())
+            OutOfMemory();
+        Fail("cannot start a thread" + message.sliced(noThread.size()).toStdString());
+    }
     if (!starting) {
         previousHandler(type, context, message);
         return;
@@ -268,6 +277,7 @@ void TApplication::Initialize(int argc, char** argv)
     if (qt_)
         return;
     OpenClosedStandardStreams();
+    InstallOutOfMemoryGuard();
     // A write to a pipe that nobody reads fails instead of killing the process, so that
     // a start-up error on such a standard error still ends with status 1.
     std::signal(SIGPIPE, SIG_IGN);
@@ -306,7 +316,6 @@ void TApplication::Initialize(int argc, char** argv)
             QString::fromStdString(held.Text));
     }
     heldMessages.clear();
-    qInstallMessageHandler(previousHandler);
 
     // The toolkit's own texts, such as a message box's buttons, in the desktop's language.
     translator_ = std::make_unique<QTranslator>();

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGraphicsEffect>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "components/ControlPlacement.h"
+#include "components/OutOfMemory.h"
 #include "components/TAccessible.h"
 #include "components/TBitBtn.h"
 #include "components/TFormPlacement.h"
@@ -82,6 +84,14 @@ protected:
         painter->drawPixmap(offset, picture);
     }
 };
+
+// Whether the window has a picture to paint into.
+bool HasBackingImage(QWidget* window)
+{
+    QBackingStore* store = window->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    return device && !(device->devType() == QInternal::Image && static_cast<QImage*>(device)->isNull());
+}
 
 } // namespace
 
@@ -227,6 +237,9 @@ void TForm::closeEvent(QCloseEvent* event)
 
 void TForm::paintEvent(QPaintEvent* event)
 {
+    // Without memory for the window's picture the toolkit leaves it blank for ever.
+    if (!painted_ && !HasBackingImage(this) && AddressSpaceExhausted())
+        OutOfMemory();
     QWidget::paintEvent(event);
     // Where the toolkit draws the title bar itself (Wayland), turning it on or
     // off gives the window a new, empty buffer in which only this form is

@@ -117,6 +117,45 @@ class SmallScreenTest(unittest.TestCase):
                 self.assertIsNone(q.proc.poll())
 
 
+class OutOfMemoryTest(unittest.TestCase):
+    @unittest.skipIf("ASAN_OPTIONS" in os.environ, "the sanitizers reserve terabytes of address space")
+    def test_tight_address_space_ends_plainly_or_runs(self):
+        """Under 120 MB of address space it aborted with std::bad_alloc and a core; under 100 MB
+        it faulted in fontconfig, or hung without a window when a thread could not be made."""
+        with XSession() as x:
+            for megabytes in range(80, 145, 5):
+                with self.subTest(limit_mb=megabytes):
+                    proc = x.launch([PROGRAM], address_space=megabytes << 20)
+
+                    def settled():
+                        if proc.poll() is not None:
+                            return "exited"
+                        found = x.windows(pid=proc.pid)
+                        return "runs" if found and self.painted(x, found[0]) else None
+
+                    outcome = wait_until(settled, what="the program to exit or show its window")
+                    if outcome == "runs":
+                        proc.terminate()
+                    status = x.wait_exit(proc)
+                    if outcome == "runs":
+                        continue
+                    self.assertGreater(status, 0, "a plain failure, not a signal")
+                    lines = [line for line in x.output(proc)[1].splitlines() if line.strip()]
+                    self.assertTrue(lines, "says why")
+                    # The loader's own line, before any of ours can run, is as good.
+                    self.assertTrue(lines[-1].startswith(("tavrune: ", PROGRAM + ": error while loading")), lines)
+                    self.assertLessEqual(len(lines), 2, lines)  # GLib may say its piece first
+                    self.assertEqual([f for f in os.listdir(x.tmp) if f.startswith("core")], [], "no core dump")
+
+    @staticmethod
+    def painted(x, window):
+        """Whether the window shows something other than one flat colour (a blank window is no window)."""
+        try:
+            return len(x.grab(x.geometry(window)).colours()) > 10
+        except (ValueError, RuntimeError):
+            return False
+
+
 # A 16-bit screen keeps 5 or 6 bits of each channel: colours may move by up to this much.
 SHALLOW_TOLERANCE = 16
 

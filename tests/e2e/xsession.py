@@ -16,6 +16,7 @@ process dies (parent-death signal), so a killed test leaves nothing behind.
 
 import ctypes
 import os
+import resource
 import select
 import shutil
 import signal
@@ -61,11 +62,13 @@ def _die_with_parent():
     os.setsid()
 
 
-def _die_with_parent_streams_closed(streams):
+def _child_setup(closed_streams, address_space):
     def run():
         _die_with_parent()
-        for stream in streams:
+        for stream in closed_streams:
             os.close(stream)
+        if address_space is not None:
+            resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
     return run
 
 
@@ -268,11 +271,12 @@ class XSession:
 
     # -- programs ---------------------------------------------------------
 
-    def launch(self, argv, env=None, name=None, closed_streams=()):
+    def launch(self, argv, env=None, name=None, closed_streams=(), address_space=None):
         """Starts a program in the session, in the folder tmp; its stdout and stderr go to files.
 
         env: variables to add to (or, with value None, remove from) self.env.
         closed_streams: file descriptors among 0, 1 and 2 that it starts with closed.
+        address_space: a limit in bytes on its address space (ulimit -v).
         Returns the Popen; read its output with output(proc).
         """
         child_env = dict(self.env)
@@ -285,7 +289,7 @@ class XSession:
         stem = os.path.join(self.tmp, f"{name}-{len(self._children)}")
         with open(stem + ".out", "wb") as out, open(stem + ".err", "wb") as err:
             proc = self._spawn(name, argv, env=child_env, stdout=out, stderr=err, cwd=self.tmp,
-                               preexec_fn=_die_with_parent_streams_closed(closed_streams))
+                               preexec_fn=_child_setup(closed_streams, address_space))
         proc.log_stem = stem
         return proc
 

@@ -1,0 +1,17 @@
+// Running out of memory ends the program with one line instead of a crash.
+#pragma once
+
+// The toolkit and the font libraries below it abort, throw through code that cannot
+// unwind, or fault on a null pointer when an allocation fails: a core dump and no
+// word to the user. Installed once at start-up, this turns each of those into the
+// line "<program>: out of memory" and exit status 1. A fault that happens with
+// memory to spare is left to whoever handled it before (the sanitizers, or the
+// default with its core dump).
+void InstallOutOfMemoryGuard();
+
+// Prints "<program>: out of memory" and ends the process with status 1.
+[[noreturn]] void OutOfMemory();
+
+// Whether the address-space limit (ulimit -v) leaves less room than a library's
+// larger allocations (a thread's stack, a font file's mapping) need.
+bool AddressSpaceExhausted();
