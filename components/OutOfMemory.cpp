@@ -15,8 +15,9 @@
 
 namespace {
 
-// Allocations that fail this far below the limit are the big ones.
-constexpr unsigned long long headroom = 16ULL << 20;
+// Allocations that fail this far below the limit are the big ones: a thread's first
+// malloc reserves an arena of 64 MiB, and the C library faults when it cannot.
+constexpr unsigned long long headroom = 80ULL << 20;
 
 constexpr int guardedSignals[] = {SIGSEGV, SIGBUS, SIGABRT};
 struct sigaction previousActions[std::size(guardedSignals)];

@@ -13,5 +13,5 @@ void InstallOutOfMemoryGuard();
 [[noreturn]] void OutOfMemory();
 
 // Whether the address-space limit (ulimit -v) leaves less room than a library's
-// larger allocations (a thread's stack, a font file's mapping) need.
+// larger allocations (a thread's malloc arena, its stack, a font file's mapping) need.
 bool AddressSpaceExhausted();
