@@ -57,6 +57,15 @@ void OnFatalSignal(int signal)
     }
 }
 
+// Seconds a start-up may take under a tight limit before a stall counts as one.
+constexpr unsigned startUpSeconds = 10;
+
+void OnStartUpAlarm(int)
+{
+    if (AddressSpaceExhausted())
+        OutOfMemory();
+}
+
 void OnTerminate()
 {
     if (const std::exception_ptr thrown = std::current_exception()) {
@@ -104,4 +113,14 @@ void InstallOutOfMemoryGuard()
         action.sa_flags = SA_NODEFER;
         sigaction(guardedSignals[i], &action, &previousActions[i]);
     }
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        std::signal(SIGALRM, OnStartUpAlarm);
+        alarm(startUpSeconds);
+    }
+}
+
+void StartUpDone()
+{
+    alarm(0);
 }

@@ -7,7 +7,12 @@
 // line "<program>: out of memory" and exit status 1. A fault that happens with
 // memory to spare is left to whoever handled it before (the sanitizers, or the
 // default with its core dump).
+// Under a tight address-space limit, start-up can also stall for good inside the X
+// library (its reader thread gone, the main thread waiting for a reply); from then on
+// until StartUpDone, a start-up that stalls for seconds with the address space
+// exhausted ends the same way.
 void InstallOutOfMemoryGuard();
+void StartUpDone();
 
 // Prints "<program>: out of memory" and ends the process with status 1.
 [[noreturn]] void OutOfMemory();

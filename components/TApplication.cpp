@@ -162,6 +162,10 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     // The toolkit waits for its threads (the X event reader, the D-Bus connection): one
     // that could not be made would leave the program hanging with no window.
     static const QString noThread = u"QThread::start: Thread creation error"_qs;
+    // Out of memory inside the X library breaks the connection: the toolkit would
+    // blame the server.
+    if (message.startsWith(u"The X11 connection broke"_qs) && AddressSpaceExhausted())
+        OutOfMemory();
     if (message.startsWith(noThread)) {
         if (AddressSpaceExhausted())
             OutOfMemory();
@@ -370,10 +374,15 @@ int TApplication::Run()
         if (showState_ == TWindowShowState::MinimizedNoActivate)
             ApplyIcon();
         else
-            mainForm_->OnFirstFrame = [this] { ApplyIcon(); };
+            mainForm_->OnFirstFrame = [this] {
+                StartUpDone();
+                ApplyIcon();
+            };
         DestroyedWindowWatch watch;
         qt_->installNativeEventFilter(&watch);
         mainForm_->ShowFirst(showState_);
+        if (showState_ == TWindowShowState::MinimizedNoActivate)
+            StartUpDone(); // no frame until the user restores it
         exitCode = QApplication::exec();
         qt_->removeNativeEventFilter(&watch);
     }
