@@ -28,7 +28,10 @@ public:
     TApplication& operator=(const TApplication&) = delete;
 
     // Consumes the launch options -iconic and -maximized and ignores every
-    // other argument. Without a display it prints one line and exits non-zero.
+    // other argument. Opens closed standard streams on /dev/null first. When the
+    // toolkit cannot start (no display, a platform that fails or has no screen, an
+    // unusable QT_SCALE_FACTOR, too little memory) it prints one line naming what
+    // failed and exits with status 1.
     void Initialize(int argc, char** argv);
 
     const std::string& Title() const { return title_; }
