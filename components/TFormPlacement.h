@@ -11,8 +11,11 @@ enum class TWindowShowState { Normal, Maximized, MinimizedNoActivate };
 // Centres the form's frame (not its client area) on the screen: when it is first shown, again
 // once the window manager has framed it, when its frame changes in place, and when a form
 // launched maximised comes back to its fixed size, which the window manager never saw placed.
-// A form the user has moved stays where it is. It reads the fixed client size as the form's
-// minimum size, which stays so even while a maximised launch lifts the maximum.
+// A form the user has moved stays where it is. It keeps the state too: a maximise that the
+// toolkit's own title bar asks for (Wayland) is undone, and a window started minimised where the
+// compositor ignores that before the first frame (Wayland) is minimised after it. It reads the
+// fixed client size as the form's minimum size, which stays so while a maximised launch lifts the
+// maximum.
 class TFormPlacement : public QObject {
 public:
     // Watches `form`'s events from now on; owned by it.
