@@ -157,6 +157,17 @@ std::string LastComplaint(const QString& fatal)
     return FirstLine(fatal.toStdString());
 }
 
+// What a platform that started without a screen said first: its later lines only
+// report the failure. The note of a missing XDG_RUNTIME_DIR is the session's, not the cause.
+std::string FirstComplaint(const QString& fallback)
+{
+    for (const HeldMessage& held : heldMessages) {
+        if ((held.Type == QtWarningMsg || held.Type == QtCriticalMsg) && !held.Text.starts_with("QStandardPaths:"))
+            return FirstLine(held.Text);
+    }
+    return FirstLine(fallback.toStdString());
+}
+
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     // The toolkit waits for its threads (the X event reader, the D-Bus connection): one
@@ -307,7 +318,7 @@ void TApplication::Initialize(int argc, char** argv)
     // toolkit would abort on the first window.
     if (!QGuiApplication::primaryScreen())
         Fail("cannot start the platform \"" + QGuiApplication::platformName().toStdString()
-            + "\": it has no screen" + (heldMessages.empty() ? "" : " (" + FirstLine(heldMessages.front().Text) + ")"));
+            + "\": it has no screen (" + FirstComplaint(u"no screen found"_qs) + ")");
     // The complaints of the platforms tried before the one that worked are no news.
     auto news = heldMessages.begin();
     for (auto held = heldMessages.begin(); held != heldMessages.end(); ++held) {

@@ -22,7 +22,7 @@ struct TFont {
     std::string Name; // in the program's code page, like every text
     TFontCharset Charset = TFontCharset::DEFAULT_CHARSET; // both decode as code page 936 (TextCodec.h)
     int Height = -12; // negative: character height in pixels
-    TColor Color = TColor::clWindowText; // the palette's window text, which labels and answers draw in
+    TColor Color = TColor::clWindowText; // the palette's window text, which labels and radio buttons draw in
     TFontStyles Style;
 
     QFont ToQFont() const;

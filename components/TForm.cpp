@@ -280,7 +280,7 @@ void TForm::keyPressEvent(QKeyEvent* event)
     }
     if (auto* button = static_cast<TBitBtn*>(DefaultButton())) {
         button->click();
-        // Where the press greyed the button, the focus is on it already: a hidden answer hands it there.
+        // Where the press greyed the button, the focus is on it already: a hidden radio button hands it there.
         if (button->isEnabled() && button->isVisible())
             button->setFocus(Qt::OtherFocusReason);
     }

@@ -17,7 +17,7 @@
 // is its TFormPlacement's. It knows
 // nothing of what its controls mean; derived forms declare controls and
 // handle their events. Enter on a control that is not a button (a checked
-// answer) presses the default button, and the focus then goes to that button
+// radio button) presses the default button, and the focus then goes to that button
 // as after a click (after, so that a screen reader hears what the press
 // changed before it hears the button).
 class TForm : public QWidget {

@@ -68,12 +68,16 @@ TEST(FontConfiguration, AppliesTheSameRulesAndFontsAsFontconfigIncludingTheUsers
 <edit name="family" mode="assign" binding="strong"><string>DejaVu Sans Mono</string></edit></match></fontconfig>
 )");
     conf.close();
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
 
     const Config ours(LoadFontConfiguration());
     const Config theirs(FcInitLoadConfigAndFonts());
-    qputenv("XDG_CONFIG_HOME", previous);
+    if (!wasSet)
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", previous);
     ASSERT_TRUE(ours) << "the configuration did not load";
     ASSERT_TRUE(theirs);
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <spawn.h>
@@ -285,7 +286,9 @@ const StartFailureCase startFailureCases[] = {
     // name                environment                       the line says
     {"UnknownPlatform",    {"QT_QPA_PLATFORM=nosuch"},       {"cannot start the platform \"nosuch\": ", "Could not find the Qt platform plugin \"nosuch\""}},
     {"EglWithoutEgl",      {"QT_QPA_PLATFORM=minimalegl"},   {"cannot start the platform \"minimalegl\": ", "egl display"}},
-    {"FrameBufferMissing", {"QT_QPA_PLATFORM=linuxfb:fb=/dev/tavrune-none"}, {"cannot start the platform \"linuxfb\": it has no screen"}},
+    {"FrameBufferMissing", {"QT_QPA_PLATFORM=linuxfb:fb=/dev/tavrune-none"}, {"cannot start the platform \"linuxfb\": it has no screen (Failed to open framebuffer /dev/tavrune-none"}},
+    // Without XDG_RUNTIME_DIR the toolkit's first note is about that folder, not the cause.
+    {"FrameBufferNoRuntimeDir", {"QT_QPA_PLATFORM=linuxfb:fb=/dev/tavrune-none", "XDG_RUNTIME_DIR="}, {"it has no screen (Failed to open framebuffer /dev/tavrune-none"}},
     {"ScaleNegative",      {"QT_SCALE_FACTOR=-1"},           {"QT_SCALE_FACTOR=-1 is no usable scale factor"}},
     {"ScaleHuge",          {"QT_SCALE_FACTOR=100"},          {"QT_SCALE_FACTOR=100 is no usable scale factor"}},
     {"ScaleZero",          {"QT_SCALE_FACTOR=0"},            {"QT_SCALE_FACTOR=0 is no usable scale factor"}},
@@ -305,7 +308,8 @@ TEST_P(TApplicationStartFailure, FailsWithOneLineNamingWhatFailed)
     ASSERT_TRUE(runtime.isValid());
     std::vector<std::string> set = c.Set;
     set.push_back("DISPLAY=:193");
-    set.push_back("XDG_RUNTIME_DIR=" + runtime.path().toStdString());
+    if (std::ranges::none_of(set, [](const std::string& s) { return s.starts_with("XDG_RUNTIME_DIR="); }))
+        set.push_back("XDG_RUNTIME_DIR=" + runtime.path().toStdString());
     const ChildResult result = RunProbe(DISPLAY_PROBE_PATH,
         {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_SCALE_FACTOR", "QT_PLUGIN_PATH"}, set);
     ASSERT_TRUE(WIFEXITED(result.Status))
