@@ -17,6 +17,8 @@ namespace {
 
 struct Described {
     std::vector<QPointer<QWidget>> Describers;
+    std::vector<QString> Shown; // each describer's shown text when last told
+    std::vector<bool> Fresh; // which describers' texts the last change of any text changed
     QString Told; // the description a screen reader last heard or read
     bool Pending = false;
     bool FocusedSinceTold = false;
@@ -49,6 +51,39 @@ void Tell(QWidget* widget, QAccessible::Event event, const QString& text)
     bus.send(signal);
 }
 
+bool Checkable(QWidget* describer)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(describer);
+    return iface && iface->state().checkable;
+}
+
+// What a describer shows a screen reader: its text while shown, else nothing.
+QString ShownText(QWidget* describer)
+{
+    if (!describer || !describer->isVisibleTo(describer->window()))
+        return {};
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(describer);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+// The describers whose text belongs in the description: those that the latest
+// change to a new text changed, counting changes not yet told as part of it; a
+// change that only checks a button or takes a text away keeps the texts of the one before.
+std::vector<bool> FreshNow(const Described& entry)
+{
+    std::vector<bool> changed(entry.Describers.size(), false);
+    bool any = false;
+    for (std::size_t i = 0; i < entry.Describers.size(); ++i) {
+        QWidget* describer = entry.Describers[i];
+        if (!describer || Checkable(describer))
+            continue;
+        const QString text = ShownText(describer);
+        if (!text.isEmpty() && text != entry.Shown[i])
+            changed[i] = any = true;
+    }
+    return any ? changed : entry.Fresh;
+}
+
 void Sync(QWidget* control)
 {
     auto found = Registry().find(control);
@@ -57,6 +92,9 @@ void Sync(QWidget* control)
     Described& entry = found->second;
     entry.Pending = false;
     const QString now = TAccessible::Description(control);
+    entry.Fresh = FreshNow(entry);
+    for (std::size_t i = 0; i < entry.Describers.size(); ++i)
+        entry.Shown[i] = ShownText(entry.Describers[i]);
     // A control that took the focus meanwhile is read whole by the screen reader; telling it again would repeat.
     const bool tell = now != entry.Told && !entry.FocusedSinceTold;
     entry.Told = now;
@@ -114,6 +152,8 @@ void SetDescribedBy(QWidget* control, std::vector<QWidget*> describers)
 {
     Described& entry = Registry()[control];
     entry.Describers.assign(describers.begin(), describers.end());
+    entry.Shown.assign(describers.size(), QString());
+    entry.Fresh.assign(describers.size(), false);
     entry.Told = Description(control);
     control->installEventFilter(&Watcher::Instance());
     for (QWidget* describer : describers)
@@ -126,18 +166,18 @@ QString Description(const QWidget* control)
     const auto found = Registry().find(control);
     if (found == Registry().end())
         return {};
+    const Described& entry = found->second;
+    const std::vector<bool> fresh = FreshNow(entry);
     QStringList texts;
-    for (const QPointer<QWidget>& describer : found->second.Describers) {
-        if (!describer || !describer->isVisibleTo(describer->window()))
+    for (std::size_t i = 0; i < entry.Describers.size(); ++i) {
+        QWidget* describer = entry.Describers[i];
+        const QString text = ShownText(describer);
+        if (text.isEmpty())
             continue;
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(describer.data());
-        if (!iface)
-            continue;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(describer);
         const QAccessible::State state = iface->state();
-        const QString text = iface->text(QAccessible::Name);
-        if ((state.checkable && !state.checked) || text.isEmpty())
-            continue;
-        texts << text;
+        if (state.checkable ? state.checked : bool(fresh[i]))
+            texts << text;
     }
     return texts.join(QLatin1Char(' '));
 }

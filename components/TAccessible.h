@@ -18,10 +18,15 @@ class QWidget;
 // the texts mean.
 namespace TAccessible {
 
-// control's description becomes the texts of describers, in this order: a
-// label's or a caption's text, a check button's caption only while checked;
-// hidden controls give nothing. Each change reaches a screen reader once,
-// after the event that caused it, as one description change of control.
+// control's description becomes the texts of describers, in this order: the
+// texts (a label's or a caption's) that the latest change to a new text
+// changed, and a check button's caption while it is checked; hidden controls
+// give nothing. A text that stays as it was is thus not said again on every
+// change. Each change reaches a screen reader once, after the event that
+// caused it, as one description change of control. The description itself is
+// shortened, not only the event: AT-SPI clients keep the event's text as the
+// description, so a later reading (Orca's where-am-I) gets exactly what was told,
+// all of it current.
 void SetDescribedBy(QWidget* control, std::vector<QWidget*> describers);
 QString Description(const QWidget* control);
 

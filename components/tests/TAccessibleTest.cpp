@@ -2,6 +2,7 @@
 #include "components/TAccessible.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -69,8 +70,32 @@ const DescriptionCase descriptionCases[] = {
             f.Second->hide();
         },
         "Heading Question"},
-    {"NewQuestion", [](QuestionForm& f) { f.Question->SetCaption("Other question"); }, "Heading Other question"},
+    // Once told, a text that stays as it was is not said again.
+    {"NewQuestion", [](QuestionForm& f) { f.Question->SetCaption("Other question"); }, "Other question"},
+    {"NewHeadingAndQuestion",
+        [](QuestionForm& f) {
+            f.Heading->SetCaption("Other heading");
+            f.Question->SetCaption("Other question");
+        },
+        "Other heading Other question"},
+    {"NewQuestionThenChecked",
+        [](QuestionForm& f) {
+            f.Question->SetCaption("Other question");
+            QCoreApplication::processEvents();
+            f.First->SetChecked(true);
+        },
+        "Other question First"},
+    {"NewQuestionThenHeadingBack",
+        [](QuestionForm& f) {
+            f.Question->SetCaption("Other question");
+            QCoreApplication::processEvents();
+            f.Heading->hide();
+            QCoreApplication::processEvents();
+            f.Heading->show();
+        },
+        "Heading"},
     {"HiddenHeading", [](QuestionForm& f) { f.Heading->hide(); }, "Question"},
+    {"EmptiedQuestionKeepsTheRest", [](QuestionForm& f) { f.Question->SetCaption(""); }, "Heading"},
 };
 
 class TAccessibleDescription : public testing::TestWithParam<DescriptionCase> { };

@@ -43,9 +43,10 @@ def answer_text(step, answer):
     return QUESTIONS[step - 1]["first" if answer == 1 else "second"]
 
 
-def step_texts(step, answer=None):
-    """What the step buttons carry as their description: the heading, the question, the answer chosen."""
-    texts = [HEADING, QUESTIONS[step - 1]["text"]]
+def step_texts(step, answer=None, heading=False):
+    """What the step buttons carry as their description: what the last step changed (the heading only
+    when it changed, the question), then the answer chosen."""
+    texts = ([HEADING] if heading else []) + [QUESTIONS[step - 1]["text"]]
     return " ".join(texts + [answer_text(step, answer)] if answer else texts)
 
 
@@ -81,8 +82,9 @@ class OrcaTest(unittest.TestCase):
             self.proc.kill()
             self.proc.wait()
 
-    def hears(self, keys, expected, what, act=None):
-        """Presses keys (or runs act) and waits until Orca has said exactly expected."""
+    def hears(self, keys, expected, what, act=None, heading=None):
+        """Presses keys (or runs act) and waits until Orca has said exactly expected; heading, when
+        given, is whether the question heading is among it."""
         mark = SESSION.mark()
         if act:
             act()
@@ -93,14 +95,17 @@ class OrcaTest(unittest.TestCase):
             SESSION.wait_said(lambda said: len(said) >= len(expected), since=mark, what=what)
         except AssertionError as failure:
             self.fail(f"{failure}\n expected: {expected}")
-        self.assertEqual([heard(u) for u in SESSION.said(mark)], expected, what)
+        said = [heard(u) for u in SESSION.said(mark)]
+        self.assertEqual(said, expected, what)
+        if heading is not None:
+            self.assertEqual(any(HEADING in u for u in said), heading, f"{what}: whether the heading is said")
 
     def start(self):
         def launch():
             self.proc = SESSION.launch([PROGRAM], env=NO_LEAK_CHECK, name="tavrune")
 
-        self.hears([], [f"{oracle.step_caption(1)} {FRAME}", button(NEXT), step_texts(1)],
-                   "the first question when the window opens", act=launch)
+        self.hears([], [f"{oracle.step_caption(1)} {FRAME}", button(NEXT), step_texts(1, heading=True)],
+                   "the first question when the window opens", act=launch, heading=True)
 
     def test_whole_quiz_by_keyboard(self):
         for name, answers, unanswered_at in RUNS:
@@ -118,7 +123,9 @@ class OrcaTest(unittest.TestCase):
                 self.hears(["Return"], [f"{ALERT} {oracle.BOX_TITLE}", oracle.BOX_TEXT, button("OK")],
                            f"the missing-answer box on question {step}")
                 # Back in the window, the focus is where it was.
-                self.hears(["Return"], [f"{oracle.step_caption(step)} {FRAME}", button(NEXT), step_texts(step)],
+                # The button says again what the step brought: on question 1, that includes the heading.
+                self.hears(["Return"],
+                           [f"{oracle.step_caption(step)} {FRAME}", button(NEXT), step_texts(step, heading=step == 1)],
                            f"question {step} again after the box")
             # The answer is heard with its question, the name of the group it belongs to.
             self.hears(["Down" if answer == 1 else "Up"],
@@ -128,22 +135,24 @@ class OrcaTest(unittest.TestCase):
                 # Enter on the checked answer presses 下一步, which then has the focus.
                 expected = ([button(NEXT, grey=True), verdict_texts(answers)] if step == 9 else
                             [oracle.step_caption(step + 1), button(NEXT), step_texts(step + 1)])
-                self.hears(["Return"], expected, f"Enter on the answer to question {step}")
+                self.hears(["Return"], expected, f"Enter on the answer to question {step}", heading=False)
             else:
                 if step > 1:
                     self.hears(["Tab"], [button(PREVIOUS), step_texts(step, answer)],
                                f"Tab to 上一步 on question {step}")
                 self.hears(["Tab"], [button(NEXT), step_texts(step, answer)], f"Tab to 下一步 on question {step}")
-                # The focus stays on 下一步: the new step and question are told as such.
+                # The focus stays on 下一步: the new step and question are told as such, the unchanged
+                # heading is not.
                 expected = ([verdict_texts(answers)] if step == 9 else
                             [oracle.step_caption(step + 1), step_texts(step + 1)])
-                self.hears(["Return"], expected, f"下一步 on question {step}")
+                self.hears(["Return"], expected, f"下一步 on question {step}", heading=False)
 
         # On the conclusion the grey 下一步 keeps the focus, and a second Enter says and does nothing.
         self.hears(["Return", "shift+Tab"], [button(PREVIOUS), verdict_texts(answers)], "上一步 from the conclusion")
-        # Back to question 9: the caption stays, the question comes back with its answer.
-        self.hears(["Return"], [step_texts(9, answers[-1])], "question 9 again with its answer")
-        self.hears(["Tab"], [button(NEXT), step_texts(9, answers[-1])], "Tab to 下一步")
+        # Back to question 9: the caption stays, the heading and the question come back, with its answer.
+        self.hears(["Return"], [step_texts(9, answers[-1], heading=True)], "question 9 again with its answer",
+                   heading=True)
+        self.hears(["Tab"], [button(NEXT), step_texts(9, answers[-1], heading=True)], "Tab to 下一步")
         self.hears(["Return"], [verdict_texts(answers)], "the same verdict again")
         self.hears(["Tab"], [button(CLOSE)], "Tab from the grey 下一步 to 关闭")
         SESSION.key("Return")
