@@ -74,7 +74,8 @@ Q_SIGNALS:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // Repaints the controls when the toolkit's own title bar comes or goes; tells of the first frame.
+    // Ends the program as out of memory when the first frame has no memory for its picture; repaints
+    // the controls when the toolkit's own title bar comes or goes; tells of the first frame.
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

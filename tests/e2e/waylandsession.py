@@ -19,7 +19,8 @@ import os
 import subprocess
 import tempfile
 
-from xsession import DEFAULT_WAIT, Image, WaitTimeout, _die_with_parent, _end, wait_until
+from session import DEFAULT_WAIT, Session, _die_with_parent
+from xsession import Image, WaitTimeout, wait_until
 
 __all__ = ["WaylandSession", "WaitTimeout", "wait_until"]
 
@@ -34,31 +35,17 @@ input * repeat_rate 0
 """
 
 
-class WaylandSession:
+class WaylandSession(Session):
     """A headless sway or weston; attributes once started: tmp, socket (absolute path), env."""
 
     def __init__(self, compositor, size=SCREEN):
         if compositor not in ("sway", "weston"):
             raise ValueError(compositor)
+        super().__init__()
         self.compositor = compositor
         self.size = size
-        self.tmp = None
         self.socket = None
-        self.env = None
         self._ipc = None
-        self._children = []
-
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
 
     def _start(self):
         self.tmp = tempfile.mkdtemp(prefix="tavrune-wl-")
@@ -93,7 +80,7 @@ class WaylandSession:
             name = "wayland-tavrune"
             argv = ["weston", "--backend=headless-backend.so", "--use-pixman", f"--width={width}",
                     f"--height={height}", f"--socket={name}", "--idle-time=0", "--debug"]
-        self._spawn((demote or []) + argv, server_env, cwd=server)
+        self._spawn(self.compositor, (demote or []) + argv, server_env, cwd=server)
         self.socket = os.path.join(server_runtime, name)
 
         self.env = dict(clean, HOME=home, XDG_RUNTIME_DIR=client_runtime, WAYLAND_DISPLAY=self.socket,
@@ -106,48 +93,6 @@ class WaylandSession:
         else:
             # Once the desktop shell has put up its background, clients get a shell.
             wait_until(lambda: "background for output" in self.scene_graph(), what="weston's desktop shell")
-
-    def stop(self):
-        while self._children:
-            _end(self._children.pop())
-        if self.tmp:
-            subprocess.run(["rm", "-rf", self.tmp], check=False)
-            self.tmp = None
-
-    def _spawn(self, argv, env, cwd=None, stdout=None, stderr=None):
-        log = open(os.devnull, "wb")
-        proc = subprocess.Popen(argv, env=env, cwd=cwd, stdin=subprocess.DEVNULL, stdout=stdout or log,
-                                stderr=stderr or log, preexec_fn=_die_with_parent)
-        log.close()
-        self._children.append(proc)
-        return proc
-
-    def launch(self, argv, env=None):
-        """Starts a program as a client of the compositor; read its output with output(proc)."""
-        child_env = dict(self.env)
-        for key, value in (env or {}).items():
-            if value is None:
-                child_env.pop(key, None)
-            else:
-                child_env[key] = value
-        stem = os.path.join(self.tmp, f"{os.path.basename(argv[0])}-{len(self._children)}")
-        with open(stem + ".out", "wb") as out, open(stem + ".err", "wb") as err:
-            proc = self._spawn(argv, child_env, cwd=self.tmp, stdout=out, stderr=err)
-        proc.log_stem = stem
-        return proc
-
-    @staticmethod
-    def output(proc):
-        with open(proc.log_stem + ".out", encoding="utf-8", errors="replace") as out, \
-                open(proc.log_stem + ".err", encoding="utf-8", errors="replace") as err:
-            return out.read(), err.read()
-
-    def tool(self, *argv, check=True):
-        done = subprocess.run(argv, env=self.env, cwd=self.tmp, stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=DEFAULT_WAIT, preexec_fn=_die_with_parent)
-        if check and done.returncode != 0:
-            raise RuntimeError(f"{' '.join(argv)} exited {done.returncode}: {done.stderr.decode(errors='replace')}")
-        return done.stdout
 
     # -- sway ---------------------------------------------------------------
 
@@ -208,12 +153,12 @@ class WaylandSession:
     def grab(self, rect=None):
         """A picture of the output, or of rect = (x, y, width, height) on it."""
         if self.compositor == "sway":
-            blob = self.tool("grim", "-t", "ppm", "-")
+            blob = self.tool("grim", "-t", "ppm", "-", binary=True)
         else:
             before = set(glob.glob(os.path.join(self.tmp, "wayland-screenshot-*.png")))
             self.tool("weston-screenshooter")
             (path,) = set(glob.glob(os.path.join(self.tmp, "wayland-screenshot-*.png"))) - before
-            blob = self.tool("convert", path, "-depth", "8", "ppm:-")
+            blob = self.tool("convert", path, "-depth", "8", "ppm:-", binary=True)
             os.unlink(path)
         screen = Image.from_ppm(blob)
         return screen.crop(*rect) if rect else screen

@@ -16,9 +16,7 @@ process dies (parent-death signal), so a killed test leaves nothing behind.
 
 import ctypes
 import os
-import resource
 import select
-import shutil
 import signal
 import struct
 import subprocess
@@ -26,14 +24,10 @@ import tempfile
 import time
 import zlib
 
+from session import DEFAULT_WAIT, Session, _die_with_parent
+
 __all__ = ["XSession", "Image", "WaitTimeout", "wait_until", "start_buses", "start_session_bus", "start_accessibility_bus",
            "DEFAULT_WAIT"]
-
-# Seconds a single wait may take; generous because sanitizer builds start slowly.
-DEFAULT_WAIT = 20.0
-
-_PR_SET_PDEATHSIG = 1
-_libc = ctypes.CDLL(None, use_errno=True)
 
 
 class WaitTimeout(AssertionError):
@@ -54,22 +48,6 @@ def wait_until(condition, timeout=DEFAULT_WAIT, what="condition", interval=0.05)
         if time.monotonic() >= deadline:
             raise WaitTimeout(f"timed out after {timeout:g} s waiting for {what} (last: {value!r})")
         time.sleep(interval)
-
-
-def _die_with_parent():
-    # Runs in the child between fork and exec.
-    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
-    os.setsid()
-
-
-def _child_setup(closed_streams, address_space):
-    def run():
-        _die_with_parent()
-        for stream in closed_streams:
-            os.close(stream)
-        if address_space is not None:
-            resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
-    return run
 
 
 class Image:
@@ -147,7 +125,7 @@ class Image:
         return f"<Image {self.width}x{self.height}>"
 
 
-class XSession:
+class XSession(Session):
     """Xvfb on a free display, optionally openbox on it, and a private HOME and XDG_RUNTIME_DIR.
 
     Attributes once started: display (":N"), tmp (private folder), home, env
@@ -155,31 +133,12 @@ class XSession:
     """
 
     def __init__(self, width=1024, height=768, window_manager=True, depth=24):
+        super().__init__()
         self.size = (width, height)
         self.depth = depth
         self.window_manager = window_manager
         self.display = None
-        self.tmp = None
         self.home = None
-        self.env = None
-        self._children = []  # (name, Popen), stopped in reverse order
-
-    # -- lifetime ---------------------------------------------------------
-
-    def __enter__(self):
-        self.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-        return False
-
-    def start(self):
-        try:
-            self._start()
-        except BaseException:
-            self.stop()
-            raise
 
     def _start(self):
         self.tmp = tempfile.mkdtemp(prefix="tavrune-e2e-")
@@ -235,22 +194,6 @@ class XSession:
                 text += piece
         return int(text.strip())
 
-    def stop(self):
-        """Ends every process of the session (program first, X server last) and removes tmp."""
-        while self._children:
-            _, proc = self._children.pop()
-            _end(proc)
-        if self.tmp:
-            # A test may have taken write permission away from a folder.
-            for root, dirs, _ in os.walk(self.tmp):
-                for d in dirs:
-                    try:
-                        os.chmod(os.path.join(root, d), 0o700)
-                    except OSError:
-                        pass
-            shutil.rmtree(self.tmp, ignore_errors=True)
-            self.tmp = None
-
     def kill_server(self):
         """Kills the X server at once (SIGKILL), as a crash or a forced logout would."""
         name, proc = self._children[0]
@@ -258,47 +201,7 @@ class XSession:
         proc.kill()
         proc.wait(timeout=DEFAULT_WAIT)
 
-    def _spawn(self, name, argv, env, pass_fds=(), stdout=None, stderr=None, cwd=None, preexec_fn=_die_with_parent):
-        log = None
-        if stdout is None or stderr is None:
-            log = open(os.devnull, "wb")
-        proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=stdout or log,
-                                stderr=stderr or log, pass_fds=pass_fds, cwd=cwd, preexec_fn=preexec_fn)
-        if log:
-            log.close()
-        self._children.append((name, proc))
-        return proc
-
     # -- programs ---------------------------------------------------------
-
-    def launch(self, argv, env=None, name=None, closed_streams=(), address_space=None):
-        """Starts a program in the session, in the folder tmp; its stdout and stderr go to files.
-
-        env: variables to add to (or, with value None, remove from) self.env.
-        closed_streams: file descriptors among 0, 1 and 2 that it starts with closed.
-        address_space: a limit in bytes on its address space (ulimit -v).
-        Returns the Popen; read its output with output(proc).
-        """
-        child_env = dict(self.env)
-        for key, value in (env or {}).items():
-            if value is None:
-                child_env.pop(key, None)
-            else:
-                child_env[key] = value
-        name = name or os.path.basename(argv[0])
-        stem = os.path.join(self.tmp, f"{name}-{len(self._children)}")
-        with open(stem + ".out", "wb") as out, open(stem + ".err", "wb") as err:
-            proc = self._spawn(name, argv, env=child_env, stdout=out, stderr=err, cwd=self.tmp,
-                               preexec_fn=_child_setup(closed_streams, address_space))
-        proc.log_stem = stem
-        return proc
-
-    @staticmethod
-    def output(proc):
-        """(stdout, stderr) written so far by a launched program, as text."""
-        with open(proc.log_stem + ".out", encoding="utf-8", errors="replace") as out, \
-                open(proc.log_stem + ".err", encoding="utf-8", errors="replace") as err:
-            return out.read(), err.read()
 
     @staticmethod
     def wait_exit(proc, timeout=DEFAULT_WAIT):
@@ -307,14 +210,6 @@ class XSession:
             return proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             raise WaitTimeout(f"process {proc.pid} still running after {timeout:g} s") from None
-
-    def tool(self, *argv, check=True, timeout=DEFAULT_WAIT):
-        """Runs an X client (xdotool, xprop, ...) to completion; returns its stdout as text."""
-        done = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=timeout, preexec_fn=_die_with_parent)
-        if check and done.returncode != 0:
-            raise RuntimeError(f"{' '.join(argv)} exited {done.returncode}: {done.stderr.decode(errors='replace')}")
-        return done.stdout.decode("utf-8", errors="replace")
 
     def destroy_window(self, window):
         """Destroys a window from a client of its own, as a hostile or buggy program would."""
@@ -473,23 +368,6 @@ def start_accessibility_bus(x):
         return reply.strip().startswith("unix:")
 
     wait_until(a11y_address, what="the accessibility bus")
-
-
-def _end(proc, grace=5.0):
-    if proc.poll() is not None:
-        return
-    try:
-        os.killpg(proc.pid, signal.SIGTERM)
-    except ProcessLookupError:
-        pass
-    try:
-        proc.wait(timeout=grace)
-    except subprocess.TimeoutExpired:
-        try:
-            os.killpg(proc.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        proc.wait(timeout=grace)
 
 
 def _exit_on_sigterm(signum, frame):
