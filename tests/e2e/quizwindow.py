@@ -1,4 +1,5 @@
 # Tavrune's main window as seen from outside: where its controls are, how to drive and read them.
+import contextlib
 import os
 import sys
 
@@ -61,15 +62,33 @@ class QuizWindow:
 
     def wait_shown(self):
         """Waits until the window is mapped with the first step's caption and fully painted."""
-        wait_until(lambda: self.x.is_viewable(self.window), what="the main window to be mapped")
-        self.wait_caption(1)
+        with self.explained():
+            wait_until(lambda: self.x.is_viewable(self.window), what="the main window to be mapped")
+            self.wait_caption(1)
         self.settled()
         if self.scale is None:
             self.scale = self.client()[2] / CLIENT_SIZE[0]
         return self
 
+    @contextlib.contextmanager
+    def explained(self):
+        """A wait or a look that fails because the program has ended says how it ended and what it
+        printed: a window that vanished mid-test is otherwise a mystery."""
+        try:
+            yield
+        except (AssertionError, RuntimeError) as error:
+            status = self.proc.poll()
+            if status is None:
+                raise
+            raise AssertionError(f"the program ended with status {status} (stderr: {self.x.output(self.proc)[1]!r}) "
+                                 f"before: {error}") from error
+
     def settled(self):
         """The client area once two grabs in a row agree and the status bar is painted (never black)."""
+        with self.explained():
+            return self._settled()
+
+    def _settled(self):
         last = [None]
 
         def steady():
