@@ -9,6 +9,7 @@
 #include <exception>
 #include <iterator>
 #include <fcntl.h>
+#include <malloc.h>
 #include <new>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -115,6 +116,11 @@ void InstallOutOfMemoryGuard()
     }
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        // Threads share the main malloc arena instead of reserving 64 MiB each: a thread
+        // whose arena cannot be had fails inside GLib, which reports the failure by
+        // allocating again, recursing until the thread's stack overflows, and a fault
+        // on an exhausted stack reaches no handler.
+        mallopt(M_ARENA_MAX, 1);
         std::signal(SIGALRM, OnStartUpAlarm);
         alarm(startUpSeconds);
     }

@@ -190,6 +190,10 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
         heldMessages.push_back({type, context.category ? context.category : "", message.toStdString()});
         return;
     }
+    // With the address space spent, whatever the toolkit blames (a keymap it could not
+    // compile, a display it could not open) is for want of memory.
+    if (AddressSpaceExhausted())
+        OutOfMemory();
     const std::string why = WhyNoDisplay();
     if (!why.empty())
         Fail("cannot open a display: " + why);
