@@ -1,7 +1,7 @@
 // The main window's controls and handlers. Its string literals are GB2312, like the quiz's texts.
 #include "app/Unit1.h"
 
-#include "components/TAccessible.h"
+#include "desktop/TAccessible.h"
 #include "components/TApplication.h"
 
 TForm1* Form1 = nullptr;

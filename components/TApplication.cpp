@@ -21,8 +21,8 @@
 #include <unistd.h>
 #include <xcb/xproto.h>
 
-#include "components/FontConfiguration.h"
-#include "components/OutOfMemory.h"
+#include "desktop/FontConfiguration.h"
+#include "desktop/OutOfMemory.h"
 #include "components/TextCodec.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "components/BitmapFile.h"
-#include "components/TAccessible.h"
+#include "desktop/TAccessible.h"
 #include "components/TextCodec.h"
 
 namespace {

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "components/ControlPlacement.h"
-#include "components/OutOfMemory.h"
-#include "components/TAccessible.h"
+#include "desktop/OutOfMemory.h"
+#include "desktop/TAccessible.h"
 #include "components/TBitBtn.h"
-#include "components/TFormPlacement.h"
+#include "desktop/TFormPlacement.h"
 #include "components/TextCodec.h"
-#include "components/X11IconName.h"
+#include "desktop/X11IconName.h"
 
 namespace {
 

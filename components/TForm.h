@@ -10,7 +10,7 @@
 
 #include "components/TColor.h"
 #include "components/TFont.h"
-#include "components/TFormPlacement.h"
+#include "desktop/TFormPlacement.h"
 
 // The form owns the rules that concern the whole window: its border, scaling
 // to the font, the tab chain and the first focus; where it sits on the screen

@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 
-#include "components/TAccessible.h"
+#include "desktop/TAccessible.h"
 #include "components/TextCodec.h"
 
 TLabel::TLabel(QWidget* parent, TBounds bounds, Settings settings)

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "components/TAccessible.h"
+#include "desktop/TAccessible.h"
 #include "components/TForm.h"
 #include "components/TextCodec.h"
 

@@ -1,5 +1,5 @@
 // fontconfig's configuration as we load it: the same rules and fonts as fontconfig's own start-up.
-#include "components/FontConfiguration.h"
+#include "desktop/FontConfiguration.h"
 
 #include <QDir>
 #include <QFile>

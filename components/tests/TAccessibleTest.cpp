@@ -1,5 +1,5 @@
 // What screen readers read: descriptions drawn from other controls, a panel named by its label.
-#include "components/TAccessible.h"
+#include "desktop/TAccessible.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

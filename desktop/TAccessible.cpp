@@ -1,5 +1,5 @@
 // Descriptions drawn from other controls, and name and description changes told with their new text.
-#include "components/TAccessible.h"
+#include "desktop/TAccessible.h"
 
 #include <QAccessible>
 #include <QDBusConnection>

@@ -1,5 +1,5 @@
 // Centring a form's frame on the screen, and the state it is first shown in.
-#include "components/TFormPlacement.h"
+#include "desktop/TFormPlacement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

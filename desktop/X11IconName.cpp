@@ -1,5 +1,5 @@
 // WM_ICON_NAME through the X connection that Qt's xcb platform already holds.
-#include "components/X11IconName.h"
+#include "desktop/X11IconName.h"
 
 #include <QGuiApplication>
 #include <QString>

@@ -1,5 +1,5 @@
 // Out of memory: one line and status 1.
-#include "components/OutOfMemory.h"
+#include "desktop/OutOfMemory.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,5 +1,5 @@
 // Loading fontconfig's configuration.
-#include "components/FontConfiguration.h"
+#include "desktop/FontConfiguration.h"
 
 FcConfig* LoadFontConfiguration()
 {
