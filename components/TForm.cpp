@@ -19,7 +19,6 @@
 #include "components/ControlPlacement.h"
 #include "desktop/OutOfMemory.h"
 #include "desktop/TAccessible.h"
-#include "components/TBitBtn.h"
 #include "desktop/TFormPlacement.h"
 #include "components/TextCodec.h"
 #include "desktop/X11IconName.h"
@@ -162,11 +161,7 @@ void TForm::Close()
 
 int TForm::ScaleValue(int value, int measuredTextHeight)
 {
-    // Rounds half away from zero, as integer layouts expect.
-    const long long product = static_cast<long long>(value) * measuredTextHeight;
-    const long long half = DesignTextHeight / 2;
-    const long long scaled = product >= 0 ? (product + half) / DesignTextHeight : (product - half) / DesignTextHeight;
-    return static_cast<int>(scaled);
+    return ScaleLength(value, measuredTextHeight);
 }
 
 void TForm::Create()
@@ -192,6 +187,7 @@ void TForm::ScaleToFont()
     // is a font whose text height differs from the one the layout was drawn for.
     const int measured = QFontMetrics(QWidget::font()).height();
     measuredTextHeight_ = measured;
+    SetLayoutTextHeight(this, measured);
     if (measured == DesignTextHeight)
         return;
     ScaleChildren(this, measured);
@@ -278,7 +274,7 @@ void TForm::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (auto* button = static_cast<TBitBtn*>(DefaultButton())) {
+    if (QPushButton* button = DefaultButton()) {
         button->click();
         // Where the press greyed the button, the focus is on it already: a hidden radio button hands it there.
         if (button->isEnabled() && button->isVisible())
@@ -286,13 +282,23 @@ void TForm::keyPressEvent(QKeyEvent* event)
     }
 }
 
-QWidget* TForm::DefaultButton() const
+QPushButton* TForm::DefaultButton() const
 {
-    for (TBitBtn* button : findChildren<TBitBtn*>()) {
-        if (button->Default() && button->isEnabled() && button->isVisibleTo(this))
-            return button;
+    QPushButton* button = defaultButton_;
+    return button && button->isEnabled() && button->isVisibleTo(this) ? button : nullptr;
+}
+
+bool TForm::focusNextPrevChild(bool next)
+{
+    // The toolkit asks this, through the control's parents, of a control hidden under the focus,
+    // as when a press of the default button ends the questions and hides the answers.
+    if (const QWidget* focus = focusWidget(); focus && focus != this && !focus->isVisible()) {
+        if (QPushButton* button = DefaultButton()) {
+            button->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
     }
-    return nullptr;
+    return QWidget::focusNextPrevChild(next);
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)

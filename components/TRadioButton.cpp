@@ -7,10 +7,14 @@
 #include <algorithm>
 
 #include "desktop/TAccessible.h"
-#include "components/TForm.h"
 #include "components/TextCodec.h"
 
 namespace {
+
+bool IsEnter(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
 
 // Qt reports a radio button outside an exclusive group as a check box; ours
 // form a group of their own, so screen readers are told they are radio buttons.
@@ -100,6 +104,12 @@ void TRadioButton::StepGroup(QWidget* parent, int step)
 
 void TRadioButton::keyPressEvent(QKeyEvent* event)
 {
+    // GNOME's platform theme (Qt 6.4 and later, the gtk3 one too) lists Enter among the keys that
+    // press a button (QPlatformTheme::ButtonPressKeys), so the toolkit would take it as a click.
+    if (IsEnter(event)) {
+        event->ignore();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Left:
@@ -114,19 +124,13 @@ void TRadioButton::keyPressEvent(QKeyEvent* event)
     }
 }
 
-bool TRadioButton::focusNextPrevChild(bool next)
+void TRadioButton::keyReleaseEvent(QKeyEvent* event)
 {
-    // Hidden under the focus, as when a press of the default button ends the questions:
-    // the focus goes to that button, the command the user chose, and not to the next one.
-    if (!isVisible()) {
-        if (auto* form = qobject_cast<TForm*>(window())) {
-            if (QWidget* button = form->DefaultButton()) {
-                button->setFocus(Qt::OtherFocusReason);
-                return true;
-            }
-        }
+    if (IsEnter(event)) {
+        event->ignore();
+        return;
     }
-    return QRadioButton::focusNextPrevChild(next);
+    QRadioButton::keyReleaseEvent(event);
 }
 
 void TRadioButton::nextCheckState()

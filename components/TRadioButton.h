@@ -10,8 +10,9 @@
 
 // Owns the group rules: checking one unchecks its siblings, a click or an
 // arrow key checks, and only the checked button is a tab stop, so with
-// none checked Tab passes the group by. The program may uncheck all. One
-// hidden under the focus hands it to the form's default button.
+// none checked Tab passes the group by. The program may uncheck all. Enter
+// is never its own: it goes on to the parents (the form presses its default
+// button), whatever keys the desktop's theme gives buttons.
 class TRadioButton : public QRadioButton {
     Q_OBJECT
 
@@ -35,8 +36,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void nextCheckState() override;
-    bool focusNextPrevChild(bool next) override;
     // The whole box answers a click, not only the circle and the text.
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 

@@ -193,8 +193,8 @@ TEST_P(TFormEnter, PressesTheDefaultButtonOnlyFromAControlThatIsNoButton)
     auto* panel = new TPanel(form.get(), {10, 10, 200, 60}, {.TabOrder = 0});
     auto* answer = new TRadioButton(panel, {4, 4, 150, 17}, {.Caption = "Answer", .TabOrder = 0});
     auto* other = new TBitBtn(form.get(), {10, 100, 75, 25}, {.Caption = "Other", .TabOrder = 1});
-    auto* fallback
-        = new TBitBtn(form.get(), {100, 100, 75, 25}, {.Caption = "Default", .Default = true, .TabOrder = 2});
+    auto* fallback = new TBitBtn(form.get(), {100, 100, 75, 25}, {.Caption = "Default", .TabOrder = 2});
+    form->SetDefaultButton(fallback);
     int defaultPresses = 0;
     int otherPresses = 0;
     fallback->OnClick = [&] { ++defaultPresses; };

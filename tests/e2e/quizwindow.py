@@ -1,6 +1,7 @@
 # Tavrune's main window as seen from outside: where its controls are, how to drive and read them.
 import contextlib
 import os
+import re
 import sys
 
 from xsession import DEFAULT_WAIT, wait_until
@@ -58,7 +59,8 @@ class QuizWindow:
         self.x = session
         self.scale = scale
         self.proc = session.launch([program, *args], env=env, name="tavrune", closed_streams=closed_streams)
-        self.window = session.wait_window(pid=self.proc.pid, visible=False)
+        # By its caption too: under GNOME's theme GTK gives the process an unmapped window of its own.
+        self.window = session.wait_window(pid=self.proc.pid, name=f"^{re.escape(step_caption(1))}$", visible=False)
 
     def wait_shown(self):
         """Waits until the window is mapped with the first step's caption and fully painted."""
