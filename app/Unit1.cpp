@@ -24,7 +24,7 @@ TForm1::TForm1()
     BitBtn3    = new TBitBtn     (this,   {400, 216,  75,  25}, {.Caption = "关闭", .Kind = TBitBtnKind::bkClose, .TabOrder = 3});
     Label2     = new TLabel      (this,   {159,  32, 168,  12}, {});
     Panel2     = new TPanel      (this,   {  8,  10, 126, 236}, {.BevelOuter = bvLowered, .BevelInner = bvNone, .TabOrder = 4});
-    Image1     = new TImage      (Panel2, {  2,   1, 123, 234}, {.Picture = ":/assets/picture.bmp"});
+    Image1     = new TImage      (Panel2, {  2,   1, 123, 234}, {.Picture = ":/assets/picture.bmp", .AccessibleName = "朋友遍天下"});
     Label3     = new TLabel      (this,   {160,   8, 312,  12}, {.Caption = "本测试题由美国乔治亚州立大学社会学家Dranwick设计"});
     StatusBar1 = new TStatusBar  (this,   {  0, 251, 497,  22}, {{.Width = 355, .Text = "欢迎使用本程序并提出宝贵意见。  Morvel  ★  1999年10月1日"},
                                                                  {.Width =  50, .Text = "E-mail: morvel@x.test"}});

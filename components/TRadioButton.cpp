@@ -17,8 +17,14 @@ bool IsEnter(const QKeyEvent* event)
 }
 
 // Qt reports a radio button outside an exclusive group as a check box; ours
-// form a group of their own, so screen readers are told they are radio buttons.
-class RadioButtonAccessible : public TAccessible::ButtonAccessible {
+// form a group of their own, so screen readers are told they are radio buttons,
+// and, where the toolkit has object attributes (Qt 6.8), their place among the
+// shown buttons of the group ("1 of 2"). Qt has no member-of relation to tell it by.
+class RadioButtonAccessible : public TAccessible::ButtonAccessible
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    , public QAccessibleAttributesInterface
+#endif
+{
 public:
     explicit RadioButtonAccessible(TRadioButton* button)
         : ButtonAccessible(button, QAccessible::RadioButton, toggleAction())
@@ -32,6 +38,29 @@ public:
         s.checked = Button()->isChecked();
         return s;
     }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::AttributesInterface)
+            return static_cast<QAccessibleAttributesInterface*>(this);
+        return ButtonAccessible::interface_cast(type);
+    }
+
+    QList<QAccessible::Attribute> attributeKeys() const override { return {QAccessible::Attribute::Custom}; }
+
+    QVariant attributeValue(QAccessible::Attribute key) const override
+    {
+        const auto [position, size] = TRadioButton::PositionInGroup(static_cast<const TRadioButton*>(Button()));
+        if (key != QAccessible::Attribute::Custom || position == 0)
+            return {};
+        // The names of ARIA and of Orca's reading of it.
+        QHash<QString, QString> attributes;
+        attributes.insert(QStringLiteral("posinset"), QString::number(position));
+        attributes.insert(QStringLiteral("setsize"), QString::number(size));
+        return QVariant::fromValue(attributes);
+    }
+#endif
 };
 
 QAccessibleInterface* RadioButtonAccessibleFor(const QString&, QObject* object)
@@ -82,6 +111,19 @@ std::vector<TRadioButton*> TRadioButton::Group(QWidget* parent)
     std::stable_sort(group.begin(), group.end(),
         [](const TRadioButton* a, const TRadioButton* b) { return TabOrder(a) < TabOrder(b); });
     return group;
+}
+
+std::pair<int, int> TRadioButton::PositionInGroup(const TRadioButton* button)
+{
+    QWidget* parent = button->parentWidget();
+    if (!parent)
+        return {0, 0};
+    std::vector<TRadioButton*> group = Group(parent);
+    std::erase_if(group, [parent](const TRadioButton* b) { return !b->isVisibleTo(parent); });
+    const auto at = std::find(group.begin(), group.end(), button);
+    if (at == group.end())
+        return {0, 0};
+    return {static_cast<int>(at - group.begin()) + 1, static_cast<int>(group.size())};
 }
 
 void TRadioButton::StepGroup(QWidget* parent, int step)

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/ControlPlacement.h"
@@ -33,6 +34,8 @@ public:
     // Checks and focuses the next (step > 0) or previous button of the group
     // under parent, wrapping around; with none checked, the first or the last.
     static void StepGroup(QWidget* parent, int step);
+    // Its place (from 1) among the shown buttons of its group, and their number; {0, 0} when hidden.
+    static std::pair<int, int> PositionInGroup(const TRadioButton* button);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
