@@ -217,6 +217,30 @@ TEST_P(TFormEnter, PressesTheDefaultButtonOnlyFromAControlThatIsNoButton)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TFormEnter, testing::ValuesIn(enterCases), CaseName());
 
+// A checked answer hidden under the focus (the press of the default button ended the questions)
+// hands the focus to that button, the command chosen, not to the next stop; with no default
+// button, or a grey one, it goes on along the chain.
+TEST(TFormHiddenFocus, GoesToTheDefaultButtonWhileItIsEnabled)
+{
+    for (const bool defaultEnabled : {true, false}) {
+        SCOPED_TRACE(defaultEnabled ? "default button enabled" : "default button grey");
+        auto form = NewForm({300, 200});
+        auto* panel = new TPanel(form.get(), {10, 10, 200, 60}, {.TabOrder = 0});
+        auto* answer = new TRadioButton(panel, {4, 4, 150, 17}, {.Caption = "Answer", .TabOrder = 0});
+        auto* next = new TBitBtn(form.get(), {10, 100, 75, 25}, {.Caption = "Next", .TabOrder = 1});
+        auto* fallback = new TBitBtn(form.get(), {100, 100, 75, 25}, {.Caption = "Default", .TabOrder = 2});
+        form->SetDefaultButton(fallback);
+        answer->SetChecked(true);
+        form->Create();
+        ASSERT_TRUE(ShowActive(form.get()));
+        fallback->setEnabled(defaultEnabled);
+        answer->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), answer);
+        answer->hide();
+        EXPECT_EQ(QApplication::focusWidget(), defaultEnabled ? static_cast<QWidget*>(fallback) : next);
+    }
+}
+
 // Hiding the radio buttons, one checked and focused, leaves a disabled button and an enabled one.
 TEST(TFormFocusLossFromRadio, GoesToAnEnabledButton)
 {
