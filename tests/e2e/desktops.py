@@ -19,7 +19,12 @@ def desktop(name):
         return {}, None
     if name == "GNOME":
         # Qt picks its gtk3 theme by itself on GNOME (qt6-gtk-platformtheme).
-        return {"XDG_CURRENT_DESKTOP": "GNOME"}, "libqgtk3.so"
+        env = {"XDG_CURRENT_DESKTOP": "GNOME"}
+        if "ASAN_OPTIONS" in os.environ:
+            # GTK's one-time leaks are told apart from ours by their callers, which the fast
+            # unwinder does not reach through GLib (tests/lsan.supp).
+            env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":fast_unwind_on_malloc=0"
+        return env, "libqgtk3.so"
     if name == "KDE":
         if _plasma_available():
             return {"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "6"}, PLASMA_THEME
