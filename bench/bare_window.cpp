@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "app/FirstFrameMark.h"
+#include "bench/FirstPaintWatch.h"
 
 int main(int argc, char* argv[])
 {
@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
     window.setFont(font);
     QLabel label(QStringLiteral("请尽可能诚实地回答每一个问题"), &window);
     label.move(159, 32);
-    FirstFrameMark::InstallOn(&window);
+    FirstPaintWatch::InstallOn(&window);
     window.show();
     return QApplication::exec();
 }
