@@ -24,6 +24,7 @@
 
 #include "components/tests/ComponentTestSupport.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Prerequisite.h"
 
 extern char** environ;
 
@@ -202,7 +203,7 @@ ChildResult RunProbe(
 struct NoDisplayCase {
     const char* Name;
     std::vector<std::string> Set;
-    bool WaylandPlugin; // false: the probe runs where the toolkit finds only its X11 plugin
+    bool WaylandPlugin; // true: the toolkit's own plugins, Wayland's included; false: only its X11 plugin
     std::vector<std::string> Says;
     std::vector<std::string> Never;
 };
@@ -247,6 +248,9 @@ TEST_P(TApplicationNoDisplay, FailsWithOneLineNamingWhatIsMissing)
 {
     const NoDisplayCase& c = GetParam();
     ASSERT_NE(access("/tmp/.X11-unix/X193", F_OK), 0) << "something listens on display :193";
+    const QString waylandPlugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so";
+    if (c.WaylandPlugin)
+        TAVRUNE_REQUIRE_PACKAGE(QFile::exists(waylandPlugin), "qt6-wayland", waylandPlugin.toStdString());
     QTemporaryDir runtime;
     QTemporaryDir probeFolder;
     ASSERT_TRUE(runtime.isValid() && probeFolder.isValid());
