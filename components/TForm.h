@@ -80,7 +80,7 @@ private:
     void ScaleToFont();
     static void BuildTabChain(const std::vector<QWidget*>& chain);
     void FocusFirstTabStop(const std::vector<QWidget*>& chain);
-    // Before the first frame paints: ends the program when it has no memory to paint into.
+    // The first paint: ends the program when it has no memory to paint into, else queues FirstFrameShown.
     void FirstPaint();
     void RepaintControlsIfFrameChanged();
 
