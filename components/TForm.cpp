@@ -105,7 +105,7 @@ TForm::TForm()
     connect(this, &TForm::FirstFrameShown, placement_, &TFormPlacement::FirstFrameShown);
     setAutoFillBackground(true);
     setBackgroundRole(PaletteRole(TColor::clBtnFace));
-    QWidget::setFont(font_.ToQFont());
+    QWidget::setFont(TFont{}.ToQFont());
     [[maybe_unused]] static const bool accessibleAsFrame = [] {
         QAccessible::installFactory(FormAccessible);
         return true;
@@ -146,8 +146,7 @@ void TForm::SetTaskbarCaption(std::string_view caption)
 
 void TForm::SetFont(const TFont& font)
 {
-    font_ = font;
-    QWidget::setFont(font_.ToQFont());
+    QWidget::setFont(font.ToQFont());
 }
 
 void TForm::SetColor(TColor color)

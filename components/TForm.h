@@ -37,7 +37,6 @@ public:
     // application gives its main form its own title.
     void SetTaskbarCaption(std::string_view caption);
 
-    const TFont& Font() const { return font_; }
     void SetFont(const TFont& font);
 
     void SetColor(TColor color);
@@ -88,7 +87,6 @@ private:
     int measuredTextHeight_ = 12;
     std::string caption_;
     std::string taskbarCaption_;
-    TFont font_;
     bool painted_ = false; // the first frame has been painted
     TFormPlacement* placement_ = nullptr; // owned as a child
     QMargins frameMargins_; // the title bar and border around the client area, when last painted
