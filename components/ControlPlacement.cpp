@@ -6,7 +6,6 @@
 namespace {
 constexpr const char* TabOrderProperty = "tavruneTabOrder";
 constexpr const char* TextHeightProperty = "tavruneLayoutTextHeight";
-constexpr int DesignTextHeight = 12;
 } // namespace
 
 void PlaceControl(QWidget* control, TBounds bounds)

@@ -12,6 +12,9 @@ struct TBounds {
 
 void PlaceControl(QWidget* control, TBounds bounds);
 
+// The text height the layouts are drawn for.
+inline constexpr int DesignTextHeight = 12;
+
 // A length of the layout as drawn, multiplied by measured / 12 of the form's text height and
 // rounded half away from zero, as integer layouts expect.
 int ScaleLength(int value, int measuredTextHeight);

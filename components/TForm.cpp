@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int DesignTextHeight = 12;
-
 std::vector<QWidget*> ChildControls(const QWidget* parent)
 {
     std::vector<QWidget*> children;
@@ -186,7 +184,6 @@ void TForm::ScaleToFont()
     // Logical pixels already follow the screen's dots per inch; what is left
     // is a font whose text height differs from the one the layout was drawn for.
     const int measured = QFontMetrics(QWidget::font()).height();
-    measuredTextHeight_ = measured;
     SetLayoutTextHeight(this, measured);
     if (measured == DesignTextHeight)
         return;

@@ -59,8 +59,6 @@ public:
 
     // measured / 12 of the form's font, applied to every position and size.
     static int ScaleValue(int value, int measuredTextHeight);
-    // A length of the layout as drawn, scaled as the controls' positions are (after Create).
-    int Scaled(int value) const { return ScaleValue(value, measuredTextHeight_); }
 
 Q_SIGNALS:
     // The window has closed; the application ends its event loop when its main form closes.
@@ -84,7 +82,6 @@ private:
     void RepaintControlsIfFrameChanged();
 
     QSize clientSize_;
-    int measuredTextHeight_ = 12;
     std::string caption_;
     std::string taskbarCaption_;
     bool painted_ = false; // the first frame has been painted
