@@ -6,7 +6,6 @@
 namespace {
 constexpr const char* TabOrderProperty = "tavruneTabOrder";
 constexpr const char* TextHeightProperty = "tavruneLayoutTextHeight";
-constexpr int DesignTextHeight = 12;
 } // namespace
 
 void PlaceControl(QWidget* control, TBounds bounds)
@@ -14,20 +13,8 @@ void PlaceControl(QWidget* control, TBounds bounds)
     control->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
 }
 
-void SetTabOrder(QWidget* control, int order)
-{
-    control->setProperty(TabOrderProperty, order);
-}
-
-int TabOrder(const QWidget* control)
-{
-    const QVariant order = control->property(TabOrderProperty);
-    return order.isValid() ? order.toInt() : -1;
-}
-
 int ScaleLength(int value, int measuredTextHeight)
 {
-    // Rounds half away from zero, as integer layouts expect.
     const long long product = static_cast<long long>(value) * measuredTextHeight;
     const long long half = DesignTextHeight / 2;
     const long long scaled = product >= 0 ? (product + half) / DesignTextHeight : (product - half) / DesignTextHeight;
@@ -39,8 +26,19 @@ void SetLayoutTextHeight(QWidget* window, int measuredTextHeight)
     window->setProperty(TextHeightProperty, measuredTextHeight);
 }
 
-int ScaledToLayout(const QWidget* control, int value)
+int ScaledInWindow(const QWidget* control, int value)
 {
     const QVariant measured = control->window()->property(TextHeightProperty);
     return measured.isValid() ? ScaleLength(value, measured.toInt()) : value;
+}
+
+void SetTabOrder(QWidget* control, int order)
+{
+    control->setProperty(TabOrderProperty, order);
+}
+
+int TabOrder(const QWidget* control)
+{
+    const QVariant order = control->property(TabOrderProperty);
+    return order.isValid() ? order.toInt() : -1;
 }

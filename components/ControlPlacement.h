@@ -1,4 +1,4 @@
-// Where a control sits: its bounds in the parent's client area, its place in the tab order, the layout's scale.
+// Where a control sits: its bounds in the parent's client area, the layout's scale and its place in the tab order.
 #pragma once
 
 #include <QWidget>
@@ -12,12 +12,17 @@ struct TBounds {
 
 void PlaceControl(QWidget* control, TBounds bounds);
 
+// The text height the layouts are drawn for.
+inline constexpr int DesignTextHeight = 12;
+
+// A length of the layout as drawn, multiplied by measured / 12 of the form's text height and
+// rounded half away from zero, as integer layouts expect.
+int ScaleLength(int value, int measuredTextHeight);
+// The form records its measured text height; a control scales lengths it lays out itself (not
+// its bounds, which the form scales) by its window's.
+void SetLayoutTextHeight(QWidget* window, int measuredTextHeight);
+int ScaledInWindow(const QWidget* control, int value);
+
 // Among siblings; a container's children follow it in the tab chain.
 void SetTabOrder(QWidget* control, int order);
 int TabOrder(const QWidget* control); // -1 when none was given
-
-// A form scales its whole layout by its measured text height / 12, rounding half away from zero;
-// it records the height on its window so that a control scales a length of its own the same way.
-int ScaleLength(int value, int measuredTextHeight);
-void SetLayoutTextHeight(QWidget* window, int measuredTextHeight);
-int ScaledToLayout(const QWidget* control, int value); // unscaled outside a form that set it

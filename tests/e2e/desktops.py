@@ -1,16 +1,20 @@
 # The desktops a user starts the program on, as Qt tells them apart: the environment a session of
 # each sets, and the platform theme plugin Qt then loads (which decides, among others, which keys
 # press a button).
-import glob
 import os
 
-# Where Debian's Qt 6 keeps its plugins.
-QT_PLUGINS = glob.glob("/usr/lib/*/qt6/plugins")
-PLASMA_THEME = "KDEPlasmaPlatformTheme6.so"  # plasma-integration; Debian ships it for Qt 6 from Debian 13
+from prerequisites import missing, qt_path, require_qt_file
+
+GTK_THEME = "libqgtk3.so"  # qt6-gtk-platformtheme
+PLASMA_THEME = "KDEPlasmaPlatformTheme6.so"  # plasma-integration, for Qt 6 from Debian 13 on
 
 
-def _plasma_available():
-    return any(os.path.exists(os.path.join(d, "platformthemes", PLASMA_THEME)) for d in QT_PLUGINS)
+def _debian_12():
+    try:
+        with open("/etc/os-release", encoding="utf-8") as release:
+            return 'VERSION_ID="12"' in release.read()
+    except OSError:
+        return False
 
 
 def _unleaked(env):
@@ -23,17 +27,22 @@ def _unleaked(env):
 
 
 def desktop(name):
-    """(environment, theme plugin that must load or None) of "bare", "GNOME" or "KDE"."""
+    """(environment, theme plugin that must load or None) of "bare", "GNOME" or "KDE"; a theme
+    package that is missing is a skip, or a failure under CI (prerequisites.py)."""
     if name == "bare":
         return {}, None
     if name == "GNOME":
         # Qt picks its gtk3 theme by itself on GNOME (qt6-gtk-platformtheme).
-        return _unleaked({"XDG_CURRENT_DESKTOP": "GNOME"}), "libqgtk3.so"
+        require_qt_file("qt6-gtk-platformtheme", "plugins", f"platformthemes/{GTK_THEME}")
+        return _unleaked({"XDG_CURRENT_DESKTOP": "GNOME"}), GTK_THEME
     if name == "KDE":
-        if _plasma_available():
-            return _unleaked({"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "6"}), PLASMA_THEME
-        # Plasma 5 (Debian 12) has no Qt 6 theme plugin: Qt uses its own KDE theme.
-        return {"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "5"}, None
+        if _debian_12():
+            # Plasma 5 has no Qt 6 theme plugin: Qt uses its own KDE theme.
+            return {"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "5"}, None
+        plugin = qt_path("plugins", f"platformthemes/{PLASMA_THEME}")
+        if not os.path.exists(plugin):
+            missing("plasma-integration", plugin)
+        return _unleaked({"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "6"}), PLASMA_THEME
     raise ValueError(f"unknown desktop {name!r}")
 
 

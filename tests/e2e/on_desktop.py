@@ -5,13 +5,18 @@ import subprocess
 import sys
 
 from desktops import desktop
+from prerequisites import SKIPPED, Missing
 from xsession import XSession
 
 
 def main():
     if len(sys.argv) < 3:
         sys.exit(f"usage: {sys.argv[0]} bare|GNOME|KDE PROGRAM [ARGUMENTS]")
-    env, _ = desktop(sys.argv[1])
+    try:
+        env, _ = desktop(sys.argv[1])
+    except Missing as skip:
+        print(f"skipped: {skip}")
+        return SKIPPED
     with XSession(window_manager=False) as x:
         child_env = dict(x.env, QT_QPA_PLATFORM="xcb", **env)
         return subprocess.run(sys.argv[2:], env=child_env, check=False).returncode
