@@ -183,25 +183,40 @@ constexpr EnterCase enterCases[] = {
 };
 // clang-format on
 
+// A checked answer in a panel, another button and the form's default button, in that tab order.
+struct DefaultButtonForm {
+    std::unique_ptr<TForm> Form = NewForm({300, 200});
+    TRadioButton* Answer = nullptr;
+    TBitBtn* Other = nullptr;
+    TBitBtn* Default = nullptr;
+
+    DefaultButtonForm()
+    {
+        auto* panel = new TPanel(Form.get(), {10, 10, 200, 60}, {.TabOrder = 0});
+        Answer = new TRadioButton(panel, {4, 4, 150, 17}, {.Caption = "Answer", .TabOrder = 0});
+        Other = new TBitBtn(Form.get(), {10, 100, 75, 25}, {.Caption = "Other", .TabOrder = 1});
+        Default = new TBitBtn(Form.get(), {100, 100, 75, 25}, {.Caption = "Default", .TabOrder = 2});
+        Form->SetDefaultButton(Default);
+        Answer->SetChecked(true);
+        Form->Create();
+    }
+};
+
 class TFormEnter : public testing::TestWithParam<EnterCase> { };
 
 // Enter on a control that is no button presses the default button, as a dialog does; never through a grey button.
 TEST_P(TFormEnter, PressesTheDefaultButtonOnlyFromAControlThatIsNoButton)
 {
     const EnterCase& c = GetParam();
-    auto form = NewForm({300, 200});
-    auto* panel = new TPanel(form.get(), {10, 10, 200, 60}, {.TabOrder = 0});
-    auto* answer = new TRadioButton(panel, {4, 4, 150, 17}, {.Caption = "Answer", .TabOrder = 0});
-    auto* other = new TBitBtn(form.get(), {10, 100, 75, 25}, {.Caption = "Other", .TabOrder = 1});
-    auto* fallback = new TBitBtn(form.get(), {100, 100, 75, 25}, {.Caption = "Default", .TabOrder = 2});
-    form->SetDefaultButton(fallback);
+    DefaultButtonForm f;
+    auto* const answer = f.Answer;
+    auto* const other = f.Other;
+    auto* const fallback = f.Default;
     int defaultPresses = 0;
     int otherPresses = 0;
     fallback->OnClick = [&] { ++defaultPresses; };
     other->OnClick = [&] { ++otherPresses; };
-    answer->SetChecked(true);
-    form->Create();
-    ASSERT_TRUE(ShowActive(form.get()));
+    ASSERT_TRUE(ShowActive(f.Form.get()));
     QWidget* const focus[] = {answer, fallback, other, fallback};
     focus[c.Focus]->setFocus(Qt::OtherFocusReason);
     if (c.Focus == 3)
@@ -224,20 +239,13 @@ TEST(TFormHiddenFocus, GoesToTheDefaultButtonWhileItIsEnabled)
 {
     for (const bool defaultEnabled : {true, false}) {
         SCOPED_TRACE(defaultEnabled ? "default button enabled" : "default button grey");
-        auto form = NewForm({300, 200});
-        auto* panel = new TPanel(form.get(), {10, 10, 200, 60}, {.TabOrder = 0});
-        auto* answer = new TRadioButton(panel, {4, 4, 150, 17}, {.Caption = "Answer", .TabOrder = 0});
-        auto* next = new TBitBtn(form.get(), {10, 100, 75, 25}, {.Caption = "Next", .TabOrder = 1});
-        auto* fallback = new TBitBtn(form.get(), {100, 100, 75, 25}, {.Caption = "Default", .TabOrder = 2});
-        form->SetDefaultButton(fallback);
-        answer->SetChecked(true);
-        form->Create();
-        ASSERT_TRUE(ShowActive(form.get()));
-        fallback->setEnabled(defaultEnabled);
-        answer->setFocus(Qt::OtherFocusReason);
-        ASSERT_EQ(QApplication::focusWidget(), answer);
-        answer->hide();
-        EXPECT_EQ(QApplication::focusWidget(), defaultEnabled ? static_cast<QWidget*>(fallback) : next);
+        DefaultButtonForm f;
+        ASSERT_TRUE(ShowActive(f.Form.get()));
+        f.Default->setEnabled(defaultEnabled);
+        f.Answer->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), f.Answer);
+        f.Answer->hide();
+        EXPECT_EQ(QApplication::focusWidget(), defaultEnabled ? f.Default : f.Other);
     }
 }
 
