@@ -1,14 +1,12 @@
 // High contrast from the desktop's settings.
 #include "desktop/HighContrast.h"
 
-#include <QAbstractButton>
+#include "desktop/OutOfMemory.h"
+#include "desktop/OutlinedStyle.h"
+
 #include <QApplication>
 #include <QFile>
-#include <QPainter>
-#include <QProxyStyle>
-#include <QPushButton>
 #include <QStandardPaths>
-#include <QStyleOption>
 
 #include <gio/gio.h>
 #include <xcb/xcb.h>
@@ -60,14 +58,15 @@ double Luminance(const QColor& colour)
 
 // A greyed text's colour: between the text's and the background's, as far towards the background
 // as still reads (4.5:1), so that it is told from an available one and stays legible.
-QColor Greyed(const QColor& text, const QColor& background)
+// It reads on both the window's and the button's face.
+QColor Greyed(const QColor& text, const QColor& background, const QColor& otherBackground)
 {
     for (int percent = 50; percent < 100; percent += 2) {
         const double t = percent / 100.0;
         const QColor mix = QColor::fromRgbF(static_cast<float>(background.redF() * (1 - t) + text.redF() * t),
             static_cast<float>(background.greenF() * (1 - t) + text.greenF() * t),
             static_cast<float>(background.blueF() * (1 - t) + text.blueF() * t));
-        if (ContrastRatio(mix, background) >= 4.5)
+        if (std::min(ContrastRatio(mix, background), ContrastRatio(mix, otherBackground)) >= 4.5)
             return mix;
     }
     return text;
@@ -90,7 +89,7 @@ bool Shows(const QPalette& palette, TVariant variant)
 
 QString XSettingsThemeName()
 {
-    if (QGuiApplication::platformName() != u"xcb"_qs)
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         return {};
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
@@ -152,19 +151,23 @@ GVariant* GnomeSetting(const char* schemaId, const char* key)
 TAsked FromGnome()
 {
     TAsked asked;
+    // GSettings starts GLib's worker threads, and GLib aborts where it cannot: with no room for
+    // them, the settings go unread rather than the program down.
+    if (AddressSpaceExhausted())
+        return asked;
     if (GVariant* theme = GnomeSetting("org.gnome.desktop.interface", "gtk-theme")) {
         if (g_variant_is_of_type(theme, G_VARIANT_TYPE_STRING))
             asked.Variant = OfGtkTheme(g_variant_get_string(theme, nullptr));
         g_variant_unref(theme);
         if (asked.Variant != TVariant::None) {
-            asked.Source = u"org.gnome.desktop.interface gtk-theme"_qs;
+            asked.Source = QStringLiteral("org.gnome.desktop.interface gtk-theme");
             return asked;
         }
     }
     if (GVariant* high = GnomeSetting("org.gnome.desktop.a11y.interface", "high-contrast")) {
         if (g_variant_is_of_type(high, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(high)) {
             asked.Variant = TVariant::Normal; // GNOME's high contrast is dark on light
-            asked.Source = u"org.gnome.desktop.a11y.interface high-contrast"_qs;
+            asked.Source = QStringLiteral("org.gnome.desktop.a11y.interface high-contrast");
         }
         g_variant_unref(high);
     }
@@ -234,7 +237,7 @@ std::optional<TColours> KdeColours(const TIni& ini)
 
 TAsked FromKde()
 {
-    const QString path = QStandardPaths::locate(QStandardPaths::GenericConfigLocation, u"kdeglobals"_qs);
+    const QString path = QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QStringLiteral("kdeglobals"));
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
@@ -244,75 +247,11 @@ TAsked FromKde()
 TAsked ReadAsked()
 {
     if (const QString theme = XSettingsThemeName(); OfGtkTheme(theme.toStdString()) != TVariant::None)
-        return {OfGtkTheme(theme.toStdString()), std::nullopt, u"XSETTINGS Net/ThemeName"_qs};
+        return {OfGtkTheme(theme.toStdString()), std::nullopt, QStringLiteral("XSETTINGS Net/ThemeName")};
     if (TAsked gnome = FromGnome(); gnome.Variant != TVariant::None)
         return gnome;
     return FromKde();
 }
-
-// --- The style ---
-
-// Outlines the controls in the palette's text colours. The styles draw a button's or a radio
-// circle's edge in a shade of the window's colour (Fusion: window darker by 140 %, in Qt 6.4 and
-// 6.8), which on a black window is black, and their focus frame half transparent and only after a key.
-class OutlinedStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-        const QWidget* widget) const override
-    {
-        switch (element) {
-        case PE_FrameFocusRect:
-            // Whatever moved the focus: a high-contrast user needs to see where it is from the start.
-            painter->save();
-            painter->setPen(Ink(option, widget));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-            painter->restore();
-            return;
-        case PE_PanelButtonCommand: {
-            const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-            const bool heavy = (option->state & (State_Sunken | State_On))
-                || (button && (button->features & QStyleOptionButton::DefaultButton));
-            const int edge = heavy ? 2 : 1;
-            const QRect r = option->rect;
-            const QColor ink = option->palette.color(QPalette::ButtonText);
-            painter->fillRect(r, option->palette.color(QPalette::Button));
-            painter->fillRect(QRect(r.left(), r.top(), r.width(), edge), ink);
-            painter->fillRect(QRect(r.left(), r.bottom() - edge + 1, r.width(), edge), ink);
-            painter->fillRect(QRect(r.left(), r.top(), edge, r.height()), ink);
-            painter->fillRect(QRect(r.right() - edge + 1, r.top(), edge, r.height()), ink);
-            return;
-        }
-        case PE_IndicatorRadioButton: {
-            painter->save();
-            painter->setRenderHint(QPainter::Antialiasing, true);
-            const qreal side = std::min(option->rect.width(), option->rect.height()) - 1;
-            const QRectF circle(option->rect.x() + 0.5, option->rect.y() + 0.5, side, side);
-            painter->setPen(QPen(option->palette.color(QPalette::WindowText), 1.5));
-            painter->setBrush(option->palette.color(QPalette::Base));
-            painter->drawEllipse(circle);
-            if (option->state & State_On) {
-                painter->setPen(Qt::NoPen);
-                painter->setBrush(option->palette.color(QPalette::Text));
-                const qreal dot = side / 2;
-                painter->drawEllipse(QRectF(circle.center() - QPointF(dot, dot) / 2, QSizeF(dot, dot)));
-            }
-            painter->restore();
-            return;
-        }
-        default:
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-        }
-    }
-
-private:
-    static QColor Ink(const QStyleOption* option, const QWidget* widget)
-    {
-        return option->palette.color(qobject_cast<const QPushButton*>(widget) ? QPalette::ButtonText : QPalette::WindowText);
-    }
-};
 
 } // namespace
 
@@ -382,21 +321,21 @@ TAsked OfKdeGlobals(QByteArrayView text, const QString& schemeFolder)
     if (general == ini.end() || !general->second.contains("ColorScheme"))
         return {};
     const QString scheme = QString::fromUtf8(general->second.at("ColorScheme"));
-    if (!QString(scheme).remove(u' ').contains(u"HighContrast"_qs, Qt::CaseInsensitive))
+    if (!QString(scheme).remove(u' ').contains(QStringLiteral("HighContrast"), Qt::CaseInsensitive))
         return {};
     // Plasma copies the scheme's colours into kdeglobals; where they are not there, the scheme's own file has them.
     std::optional<TColours> colours = KdeColours(ini);
     if (!colours) {
         const QString file = schemeFolder.isEmpty()
-            ? QStandardPaths::locate(QStandardPaths::GenericDataLocation, u"color-schemes/"_qs + scheme + u".colors"_qs)
-            : schemeFolder + u'/' + scheme + u".colors"_qs;
+            ? QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("color-schemes/") + scheme + QStringLiteral(".colors"))
+            : schemeFolder + u'/' + scheme + QStringLiteral(".colors");
         if (QFile schemeFile(file); !file.isEmpty() && schemeFile.open(QIODevice::ReadOnly))
             colours = KdeColours(ReadIni(schemeFile.readAll()));
     }
     if (!colours)
         return {};
     const TVariant variant = Luminance(colours->Button) > Luminance(colours->ButtonText) ? TVariant::Normal : TVariant::Inverse;
-    return {variant, colours, u"kdeglobals ColorScheme="_qs + scheme};
+    return {variant, colours, QStringLiteral("kdeglobals ColorScheme=") + scheme};
 }
 
 const TAsked& Asked()
@@ -424,18 +363,18 @@ QPalette PaletteFor(const QPalette& toolkit, bool passed, const TAsked& asked)
     QPalette palette = toolkit;
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const bool greyed = group == QPalette::Disabled;
-        const QColor buttonText = greyed ? Greyed(c.ButtonText, c.Button) : c.ButtonText;
+        const QColor buttonText = greyed ? Greyed(c.ButtonText, c.Button, c.Window) : c.ButtonText;
         palette.setColor(group, QPalette::Window, c.Window);
-        palette.setColor(group, QPalette::WindowText, greyed ? Greyed(c.WindowText, c.Window) : c.WindowText);
+        palette.setColor(group, QPalette::WindowText, greyed ? Greyed(c.WindowText, c.Window, c.Button) : c.WindowText);
         palette.setColor(group, QPalette::Button, c.Button);
         palette.setColor(group, QPalette::ButtonText, buttonText);
         palette.setColor(group, QPalette::Base, c.Base);
-        palette.setColor(group, QPalette::Text, greyed ? Greyed(c.Text, c.Base) : c.Text);
+        palette.setColor(group, QPalette::Text, greyed ? Greyed(c.Text, c.Base, c.Base) : c.Text);
         palette.setColor(group, QPalette::Highlight, c.Highlight);
         palette.setColor(group, QPalette::HighlightedText, c.HighlightedText);
         palette.setColor(group, QPalette::ToolTipBase, c.Base);
         palette.setColor(group, QPalette::ToolTipText, c.Text);
-        palette.setColor(group, QPalette::PlaceholderText, Greyed(c.Text, c.Base));
+        palette.setColor(group, QPalette::PlaceholderText, Greyed(c.Text, c.Base, c.Base));
         // Every edge of a bevel in the text colour: a shade of the face would vanish into it.
         for (const QPalette::ColorRole edge :
             {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow})
