@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <type_traits>
+#include <dlfcn.h>
 
 namespace HighContrast {
 
@@ -131,21 +133,69 @@ QString XSettingsThemeName()
 
 // --- GNOME's settings ---
 
-// A key of an installed schema; null where the schema or the key is not there.
-GVariant* GnomeSetting(const char* schemaId, const char* key)
+// GIO, loaded only on a GNOME desktop: linked, its libraries' relocations alone would cost every
+// start-up a tenth more instructions to the first frame. There its gtk3 platform theme has loaded it
+// already, as a rule.
+struct TGio {
+    decltype(&g_settings_schema_source_get_default) SchemaSource;
+    decltype(&g_settings_schema_source_lookup) Lookup;
+    decltype(&g_settings_schema_has_key) HasKey;
+    decltype(&g_settings_schema_unref) SchemaUnref;
+    decltype(&g_settings_new_full) New;
+    decltype(&g_settings_get_value) Value;
+    decltype(&g_object_unref) ObjectUnref;
+    decltype(&g_variant_is_of_type) IsOfType;
+    decltype(&g_variant_get_string) String;
+    decltype(&g_variant_get_boolean) Boolean;
+    decltype(&g_variant_unref) VariantUnref;
+};
+
+std::optional<TGio> LoadGio()
 {
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, schemaId, TRUE) : nullptr;
+    void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return std::nullopt;
+    bool complete = true;
+    auto load = [&](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+        complete = complete && function;
+    };
+    TGio gio{};
+    load(gio.SchemaSource, "g_settings_schema_source_get_default");
+    load(gio.Lookup, "g_settings_schema_source_lookup");
+    load(gio.HasKey, "g_settings_schema_has_key");
+    load(gio.SchemaUnref, "g_settings_schema_unref");
+    load(gio.New, "g_settings_new_full");
+    load(gio.Value, "g_settings_get_value");
+    load(gio.ObjectUnref, "g_object_unref");
+    load(gio.IsOfType, "g_variant_is_of_type");
+    load(gio.String, "g_variant_get_string");
+    load(gio.Boolean, "g_variant_get_boolean");
+    load(gio.VariantUnref, "g_variant_unref");
+    return complete ? std::optional(gio) : std::nullopt; // the library stays loaded, as GLib's libraries must
+}
+
+// A key of an installed schema; null where the schema or the key is not there.
+GVariant* GnomeSetting(const TGio& gio, const char* schemaId, const char* key)
+{
+    GSettingsSchemaSource* source = gio.SchemaSource();
+    GSettingsSchema* schema = source ? gio.Lookup(source, schemaId, TRUE) : nullptr;
     if (!schema)
         return nullptr;
     GVariant* value = nullptr;
-    if (g_settings_schema_has_key(schema, key)) {
-        GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
-        value = g_settings_get_value(settings, key);
-        g_object_unref(settings);
+    if (gio.HasKey(schema, key)) {
+        GSettings* settings = gio.New(schema, nullptr, nullptr);
+        value = gio.Value(settings, key);
+        gio.ObjectUnref(settings);
     }
-    g_settings_schema_unref(schema);
+    gio.SchemaUnref(schema);
     return value;
+}
+
+bool OnGnome()
+{
+    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+    return desktops && std::strstr(desktops, "GNOME");
 }
 
 TAsked FromGnome()
@@ -153,23 +203,26 @@ TAsked FromGnome()
     TAsked asked;
     // GSettings starts GLib's worker threads, and GLib aborts where it cannot: with no room for
     // them, the settings go unread rather than the program down.
-    if (AddressSpaceExhausted())
+    if (!OnGnome() || AddressSpaceExhausted())
         return asked;
-    if (GVariant* theme = GnomeSetting("org.gnome.desktop.interface", "gtk-theme")) {
-        if (g_variant_is_of_type(theme, G_VARIANT_TYPE_STRING))
-            asked.Variant = OfGtkTheme(g_variant_get_string(theme, nullptr));
-        g_variant_unref(theme);
+    const std::optional<TGio> gio = LoadGio();
+    if (!gio)
+        return asked;
+    if (GVariant* theme = GnomeSetting(*gio, "org.gnome.desktop.interface", "gtk-theme")) {
+        if (gio->IsOfType(theme, G_VARIANT_TYPE_STRING))
+            asked.Variant = OfGtkTheme(gio->String(theme, nullptr));
+        gio->VariantUnref(theme);
         if (asked.Variant != TVariant::None) {
             asked.Source = QStringLiteral("org.gnome.desktop.interface gtk-theme");
             return asked;
         }
     }
-    if (GVariant* high = GnomeSetting("org.gnome.desktop.a11y.interface", "high-contrast")) {
-        if (g_variant_is_of_type(high, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(high)) {
+    if (GVariant* high = GnomeSetting(*gio, "org.gnome.desktop.a11y.interface", "high-contrast")) {
+        if (gio->IsOfType(high, G_VARIANT_TYPE_BOOLEAN) && gio->Boolean(high)) {
             asked.Variant = TVariant::Normal; // GNOME's high contrast is dark on light
             asked.Source = QStringLiteral("org.gnome.desktop.a11y.interface high-contrast");
         }
-        g_variant_unref(high);
+        gio->VariantUnref(high);
     }
     return asked;
 }

@@ -96,7 +96,8 @@ def desktop(x, theme, gnome, kde, env):
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "keyfile"), "w", encoding="utf-8") as out:
             out.write(gnome)
-        extra["GSETTINGS_BACKEND"] = "keyfile"
+        # GNOME's settings are read on GNOME only; the keyfile backend needs no dconf service.
+        extra.update(XDG_CURRENT_DESKTOP="GNOME", GSETTINGS_BACKEND="keyfile")
     if kde:
         os.makedirs(os.path.join(x.home, ".config"), exist_ok=True)
         with open(os.path.join(x.home, ".config", "kdeglobals"), "w", encoding="utf-8") as out:
@@ -212,11 +213,15 @@ class HighContrastTest(unittest.TestCase):
         return contrast(q.part(shot, answer).pixel(h // 2 - 1, h // 2), face) >= TEXT_CONTRAST
 
     def test_ordinary_settings_change_nothing(self):
-        with XSession() as x:
-            plain = QuizWindow(x, PROGRAM).wait_shown().settled()
         for name, theme, gnome, kde, env in ORDINARY:
-            with self.subTest(name), XSession() as x:
-                shot = QuizWindow(x, PROGRAM, env=desktop(x, theme, gnome, kde, env)).wait_shown().settled()
+            with self.subTest(name):
+                with XSession() as x:
+                    extra = desktop(x, theme, gnome, kde, env)
+                    shot = QuizWindow(x, PROGRAM, env=extra).wait_shown().settled()
+                # The same desktop (on GNOME, Qt loads its gtk3 theme) without the setting.
+                with XSession() as x:
+                    same_desktop = {k: v for k, v in extra.items() if k == "XDG_CURRENT_DESKTOP"}
+                    plain = QuizWindow(x, PROGRAM, env=same_desktop).wait_shown().settled()
                 self.assertTrue(shot == plain, f"{name}: the window is the ordinary one to the pixel")
 
 
