@@ -58,9 +58,9 @@ double Luminance(const QColor& colour)
     return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
 }
 
-// A greyed text's colour: between the text's and the background's, as far towards the background
-// as still reads (4.5:1), so that it is told from an available one and stays legible.
-// It reads on both the window's and the button's face.
+// A greyed text's colour: between the text's and the face's, as near the face as still reads at
+// 4.5:1 on both faces (the window's and the buttons'), so that it is told from an available text
+// and stays legible.
 QColor Greyed(const QColor& text, const QColor& background, const QColor& otherBackground)
 {
     for (int percent = 50; percent < 100; percent += 2) {
@@ -212,15 +212,13 @@ TAsked FromGnome()
         if (gio->IsOfType(theme, G_VARIANT_TYPE_STRING))
             asked.Variant = OfGtkTheme(gio->String(theme, nullptr));
         gio->VariantUnref(theme);
-        if (asked.Variant != TVariant::None) {
-            asked.Source = QStringLiteral("org.gnome.desktop.interface gtk-theme");
+        if (asked.Variant != TVariant::None)
             return asked;
-        }
     }
     if (GVariant* high = GnomeSetting(*gio, "org.gnome.desktop.a11y.interface", "high-contrast")) {
         if (gio->IsOfType(high, G_VARIANT_TYPE_BOOLEAN) && gio->Boolean(high)) {
-            asked.Variant = TVariant::Normal; // GNOME's high contrast is dark on light
-            asked.Source = QStringLiteral("org.gnome.desktop.a11y.interface high-contrast");
+            asked.Variant = TVariant::Normal; // GNOME's high contrast is GTK's HighContrast
+            asked.NamesTheme = false;
         }
         gio->VariantUnref(high);
     }
@@ -300,7 +298,7 @@ TAsked FromKde()
 TAsked ReadAsked()
 {
     if (const QString theme = XSettingsThemeName(); OfGtkTheme(theme.toStdString()) != TVariant::None)
-        return {OfGtkTheme(theme.toStdString()), std::nullopt, QStringLiteral("XSETTINGS Net/ThemeName")};
+        return {OfGtkTheme(theme.toStdString()), std::nullopt};
     if (TAsked gnome = FromGnome(); gnome.Variant != TVariant::None)
         return gnome;
     return FromKde();
@@ -388,7 +386,7 @@ TAsked OfKdeGlobals(QByteArrayView text, const QString& schemeFolder)
     if (!colours)
         return {};
     const TVariant variant = Luminance(colours->Button) > Luminance(colours->ButtonText) ? TVariant::Normal : TVariant::Inverse;
-    return {variant, colours, QStringLiteral("kdeglobals ColorScheme=") + scheme};
+    return {variant, colours};
 }
 
 const TAsked& Asked()
@@ -408,7 +406,7 @@ QPalette PaletteFor(const QPalette& toolkit, bool passed, const TAsked& asked)
 {
     if (asked.Variant == TVariant::None)
         return toolkit;
-    const TColours c = passed && Shows(toolkit, asked.Variant)
+    const TColours c = passed && asked.NamesTheme && Shows(toolkit, asked.Variant)
         ? TColours{toolkit.color(QPalette::Window), toolkit.color(QPalette::WindowText), toolkit.color(QPalette::Button),
               toolkit.color(QPalette::ButtonText), toolkit.color(QPalette::Base), toolkit.color(QPalette::Text),
               toolkit.color(QPalette::Highlight), toolkit.color(QPalette::HighlightedText)}

@@ -29,7 +29,9 @@ struct TColours {
 struct TAsked {
     TVariant Variant = TVariant::None;
     std::optional<TColours> Colours; // where the setting itself carries them (a KDE scheme)
-    QString Source; // which setting asked, for the record
+    // The setting names a theme or scheme, which a platform theme reads too; GNOME's high-contrast
+    // switch names none, and a platform theme's colours then are those of the ordinary theme.
+    bool NamesTheme = true;
 };
 
 // What a GTK theme name asks for ("HighContrast", "HighContrastInverse").
@@ -46,7 +48,8 @@ const TAsked& Asked();
 double ContrastRatio(const QColor& a, const QColor& b);
 
 // The palette for what was asked: from the toolkit's palette where its platform theme passed the
-// desktop's colours (passed) and they show the variant asked for, from the desktop's otherwise.
+// desktop's colours (passed) for the theme that asked and they show the variant asked for, from the
+// desktop's otherwise.
 QPalette PaletteFor(const QPalette& toolkit, bool passed, const TAsked& asked);
 
 // Gives the application the high-contrast palette and a style whose outlines, radio circles and

@@ -198,8 +198,9 @@ struct PaletteRow {
 
 std::vector<PaletteRow> PaletteRows()
 {
-    const HighContrast::TAsked gtkNormal{TVariant::Normal, std::nullopt, {}};
-    const HighContrast::TAsked gtkInverse{TVariant::Inverse, std::nullopt, {}};
+    const HighContrast::TAsked gtkNormal{TVariant::Normal, std::nullopt};
+    const HighContrast::TAsked gtkInverse{TVariant::Inverse, std::nullopt};
+    const HighContrast::TAsked gnomeSwitch{TVariant::Normal, std::nullopt, false};
     const HighContrast::TAsked kde = HighContrast::OfKdeGlobals(
         QByteArray("[General]\nColorScheme=BreezeHighContrast\n") + BreezeHighContrastColours);
     const QPalette ordinary = ToolkitPalette(QColor(0xef, 0xef, 0xef), Qt::black);
@@ -211,6 +212,7 @@ std::vector<PaletteRow> PaletteRows()
         {"no theme, KDE scheme",                    ordinary,                                        false,  kde,        QColor(77, 77, 77)},
         {"theme passes the inverse colours",        ToolkitPalette(QColor(20, 20, 20), Qt::white),   true,   gtkInverse, QColor(20, 20, 20)},
         {"theme passes ordinary colours",           ordinary,                                        true,   gtkInverse, QColor(0x30, 0x30, 0x30)},
+        {"GNOME's switch, theme passes Adwaita",    ToolkitPalette(QColor(250, 249, 248), Qt::black), true,   gnomeSwitch, QColor(0xfd, 0xfd, 0xfc)},
         {"theme passes too little contrast",        ToolkitPalette(QColor(90, 90, 90), Qt::white),   true,   gtkInverse, QColor(0x30, 0x30, 0x30)},
     };
     // clang-format on
