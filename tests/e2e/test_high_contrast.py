@@ -4,8 +4,8 @@
 import os
 import unittest
 
-from quizwindow import NEXT, PREVIOUS, CLOSE, STATUS_PANEL1_WIDTH, QuizWindow, program_from_argv
-from xsession import XSession, wait_until
+from quizwindow import CLOSE, CONTROLS, NEXT, PREVIOUS, STATUS_PANEL1_WIDTH, QuizWindow, program_from_argv
+from xsession import Image, XSession, wait_until
 
 SCREENSHOT_DIR = os.path.join(os.getcwd(), "screenshots")
 
@@ -212,17 +212,37 @@ class HighContrastTest(unittest.TestCase):
         h = q.rect(answer)[3]
         return contrast(q.part(shot, answer).pixel(h // 2 - 1, h // 2), face) >= TEXT_CONTRAST
 
+    @staticmethod
+    def active_window(x, env):
+        """The window once active: a platform theme may give inactive windows other colours."""
+        q = QuizWindow(x, PROGRAM, env=env).wait_shown()
+        q.activate()
+        return q.settled()
+
     def test_ordinary_settings_change_nothing(self):
         for name, theme, gnome, kde, env in ORDINARY:
             with self.subTest(name):
                 with XSession() as x:
                     extra = desktop(x, theme, gnome, kde, env)
-                    shot = QuizWindow(x, PROGRAM, env=extra).wait_shown().settled()
-                # The same desktop (on GNOME, Qt loads its gtk3 theme) without the setting.
+                    shot = self.active_window(x, extra)
+                # The same desktop without the setting.
                 with XSession() as x:
-                    same_desktop = {k: v for k, v in extra.items() if k == "XDG_CURRENT_DESKTOP"}
-                    plain = QuizWindow(x, PROGRAM, env=same_desktop).wait_shown().settled()
+                    same_desktop = dict(env, **{k: v for k, v in extra.items() if k == "XDG_CURRENT_DESKTOP"})
+                    plain = self.active_window(x, same_desktop)
+                if "XDG_CURRENT_DESKTOP" in extra:
+                    # On GNOME Qt 6.8 fills the radio circles in one of two shades from run to run,
+                    # with or without the setting (the same with the program before high contrast).
+                    shot, plain = (self.without_circles(q) for q in (shot, plain))
                 self.assertTrue(shot == plain, f"{name}: the window is the ordinary one to the pixel")
+
+    @staticmethod
+    def without_circles(shot):
+        data = bytearray(shot.data)
+        for answer in ("r1", "r2"):
+            left, top, _, side = CONTROLS[answer]  # at scale 1
+            for y in range(top, top + side):
+                data[(y * shot.width + left) * 3:(y * shot.width + left + side) * 3] = bytes(side * 3)
+        return Image(shot.width, shot.height, bytes(data))
 
 
 if __name__ == "__main__":
