@@ -4,6 +4,8 @@
 import os
 import unittest
 
+import prerequisites
+
 from quizwindow import CLOSE, CONTROLS, NEXT, PREVIOUS, STATUS_PANEL1_WIDTH, QuizWindow, program_from_argv
 from xsession import Image, XSession, wait_until
 
@@ -84,7 +86,10 @@ def strongest(image, face):
 
 def desktop(x, theme, gnome, kde, env):
     """Gives the session the settings of a row; returns the environment for the program."""
+    if env.get("QT_QPA_PLATFORMTHEME") == "gtk3":
+        prerequisites.require_qt_file("qt6-gtk-platformtheme", "plugins", "platformthemes/libqgtk3.so")
     if theme:
+        prerequisites.require_programs("xsettingsd", "xsettingsd")
         conf = os.path.join(x.tmp, "xsettingsd.conf")
         with open(conf, "w", encoding="utf-8") as out:
             out.write(f'Net/ThemeName "{theme}"\n')
@@ -92,6 +97,9 @@ def desktop(x, theme, gnome, kde, env):
         wait_until(lambda: _owned(x), what="xsettingsd to own the settings selection")
     extra = dict(env)
     if gnome:
+        schema = "/usr/share/glib-2.0/schemas/org.gnome.desktop.a11y.interface.gschema.xml"
+        if not os.path.exists(schema):
+            prerequisites.missing("gsettings-desktop-schemas", schema)
         folder = os.path.join(x.home, ".config", "glib-2.0", "settings")
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "keyfile"), "w", encoding="utf-8") as out:
@@ -247,4 +255,4 @@ class HighContrastTest(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM = program_from_argv()
-    unittest.main()
+    prerequisites.main()
