@@ -22,7 +22,7 @@
 #include "components/TBitBtn.h"
 #include "desktop/TFormPlacement.h"
 #include "components/TextCodec.h"
-#include "desktop/X11IconName.h"
+#include "desktop/X11Names.h"
 
 namespace {
 
@@ -107,6 +107,7 @@ TForm::TForm()
     QWidget::setFont(font_.ToQFont());
     [[maybe_unused]] static const bool accessibleAsFrame = [] {
         QAccessible::installFactory(FormAccessible);
+        KeepX11WindowNames();
         return true;
     }();
 }

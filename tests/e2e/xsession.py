@@ -228,6 +228,52 @@ class XSession(Session):
         finally:
             xlib.XCloseDisplay(connection)
 
+    def legacy_name(self, window):
+        """WM_NAME as an ICCCM client reads it: (its type, its text decoded by Xlib into UTF-8)."""
+        xlib = ctypes.CDLL("libX11.so.6")
+        libc = ctypes.CDLL(None)
+        libc.setlocale.restype = ctypes.c_char_p
+        libc.setlocale.argtypes = [ctypes.c_int, ctypes.c_char_p]
+        # Xlib decodes compound text through the converters of this process's locale.
+        libc.setlocale(0, b"C.UTF-8")  # LC_CTYPE
+
+        class TextProperty(ctypes.Structure):
+            _fields_ = [("value", ctypes.c_void_p), ("encoding", ctypes.c_ulong), ("format", ctypes.c_int),
+                        ("nitems", ctypes.c_ulong)]
+
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XGetWMName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(TextProperty)]
+        xlib.XGetAtomName.restype = ctypes.c_void_p
+        xlib.XGetAtomName.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        xlib.Xutf8TextPropertyToTextList.argtypes = [ctypes.c_void_p, ctypes.POINTER(TextProperty),
+                                                     ctypes.POINTER(ctypes.POINTER(ctypes.c_char_p)),
+                                                     ctypes.POINTER(ctypes.c_int)]
+        xlib.XFreeStringList.argtypes = [ctypes.POINTER(ctypes.c_char_p)]
+        xlib.XFree.argtypes = [ctypes.c_void_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        connection = xlib.XOpenDisplay(self.display.encode())
+        if not connection:
+            raise RuntimeError(f"cannot open display {self.display}")
+        try:
+            prop = TextProperty()
+            if not xlib.XGetWMName(connection, window, ctypes.byref(prop)):
+                return None, None
+            name = xlib.XGetAtomName(connection, prop.encoding)
+            kind = ctypes.string_at(name).decode()
+            xlib.XFree(name)
+            texts, count = ctypes.POINTER(ctypes.c_char_p)(), ctypes.c_int()
+            status = xlib.Xutf8TextPropertyToTextList(connection, ctypes.byref(prop), ctypes.byref(texts),
+                                                      ctypes.byref(count))
+            xlib.XFree(prop.value)
+            if status != 0 or count.value < 1:  # Success, every character converted
+                return kind, None
+            text = texts[0].decode("utf-8", errors="replace")
+            xlib.XFreeStringList(texts)
+            return kind, text
+        finally:
+            xlib.XCloseDisplay(connection)
+
     def _quiet(self, argv):
         return self.tool(*argv, check=False)
 
