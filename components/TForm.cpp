@@ -21,6 +21,7 @@
 #include "desktop/TAccessible.h"
 #include "components/TBitBtn.h"
 #include "desktop/TFormPlacement.h"
+#include "desktop/TFormRescale.h"
 #include "components/TextCodec.h"
 #include "desktop/X11Names.h"
 
@@ -102,6 +103,9 @@ TForm::TForm()
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     placement_ = new TFormPlacement(this);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    new TFormRescale(this);
+#endif
     setAutoFillBackground(true);
     setBackgroundRole(PaletteRole(color_));
     QWidget::setFont(font_.ToQFont());
