@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "components/ControlPlacement.h"
+#include "desktop/IndexedScreen.h"
 #include "desktop/OutOfMemory.h"
 #include "desktop/TAccessible.h"
 #include "components/TBitBtn.h"
@@ -177,7 +178,12 @@ int TForm::ScaleValue(int value, int measuredTextHeight)
 void TForm::Create()
 {
     ScaleToFont();
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < 24) {
+    if (IsIndexedScreen()) {
+        [[maybe_unused]] static const bool painting = [] {
+            PaintOnIndexedScreen();
+            return true;
+        }();
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < 24) {
         for (QWidget* control : ChildControls(this))
             control->setGraphicsEffect(new PaintedDeep);
     }

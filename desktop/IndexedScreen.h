@@ -1,0 +1,14 @@
+// Windows drawn on a screen of indexed colours (8 bits a pixel: PseudoColor, as vncserver -depth 8 gives).
+#pragma once
+
+// Qt 6.4 has no picture format for an 8-bit X visual: its windows' backing store is an empty
+// image, painting into it does nothing (the window stays black) and painting a control through
+// an effect faults. From now on, on such a screen, every top-level widget is kept from painting
+// through the toolkit; instead it is drawn into a 32-bit picture whenever something may have
+// changed its look (input, focus, activation, being shown or exposed), and that picture goes to
+// the window in the nearest colours of the screen's colour map, in which a colour cube is
+// allocated as far as the map has room.
+void PaintOnIndexedScreen();
+
+// Whether the X screen's default visual has 8 bits a pixel or fewer.
+bool IsIndexedScreen();
