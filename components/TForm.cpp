@@ -73,9 +73,9 @@ QAccessibleInterface* FormAccessible(const QString&, QObject* object)
     return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
 }
 
-// Draws a control through a 32-bit picture. The toolkit smears one-bit glyphs (the
-// small Song faces' embedded bitmaps) straight onto a 16-bit surface, but copies a
-// deep picture onto it correctly.
+// Draws a control through a 32-bit picture. The toolkit (seen in Qt 6.4 and in 6.8) smears
+// one-bit glyphs (the small Song faces' embedded bitmaps) straight onto a 16-bit surface, but
+// copies a deep picture onto it correctly.
 class PaintedDeep : public QGraphicsEffect {
 protected:
     void draw(QPainter* painter) override
@@ -178,6 +178,7 @@ int TForm::ScaleValue(int value, int measuredTextHeight)
 void TForm::Create()
 {
     ScaleToFont();
+    // Shallow screens draw wrongly, or not at all, through the toolkit's own painting.
     if (IsIndexedScreen()) {
         [[maybe_unused]] static const bool painting = [] {
             PaintOnIndexedScreen();
