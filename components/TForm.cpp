@@ -179,12 +179,8 @@ void TForm::Create()
 {
     ScaleToFont();
     // Shallow screens draw wrongly, or not at all, through the toolkit's own painting.
-    if (IsIndexedScreen()) {
-        [[maybe_unused]] static const bool painting = [] {
-            PaintOnIndexedScreen();
-            return true;
-        }();
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < 24) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        !PaintOnIndexedScreen() && screen && screen->depth() < 24) {
         for (QWidget* control : ChildControls(this))
             control->setGraphicsEffect(new PaintedDeep);
     }

@@ -206,18 +206,15 @@ private:
 
 } // namespace
 
-bool IsIndexedScreen()
+bool PaintOnIndexedScreen()
 {
-    xcb_connection_t* connection = Connection();
-    const xcb_screen_t* screen = connection ? DefaultScreen(connection) : nullptr;
-    return screen && screen->root_depth <= 8;
-}
-
-void PaintOnIndexedScreen()
-{
-    xcb_connection_t* connection = Connection();
-    const xcb_screen_t* screen = connection ? DefaultScreen(connection) : nullptr;
-    if (!screen || screen->root_depth > 8)
-        return;
-    qApp->installEventFilter(new IndexedPainter(connection, screen));
+    static const bool indexed = [] {
+        xcb_connection_t* connection = Connection();
+        const xcb_screen_t* screen = connection ? DefaultScreen(connection) : nullptr;
+        if (!screen || screen->root_depth > 8)
+            return false;
+        qApp->installEventFilter(new IndexedPainter(connection, screen));
+        return true;
+    }();
+    return indexed;
 }

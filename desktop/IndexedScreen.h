@@ -7,8 +7,5 @@
 // through the toolkit; instead it is drawn into a 32-bit picture whenever something may have
 // changed its look (input, focus, activation, being shown or exposed), and that picture goes to
 // the window in the nearest colours of the screen's colour map, in which a colour cube is
-// allocated as far as the map has room.
-void PaintOnIndexedScreen();
-
-// Whether the X screen's default visual has 8 bits a pixel or fewer.
-bool IsIndexedScreen();
+// allocated as far as the map has room. Returns whether the screen is such a one; safe to call again.
+bool PaintOnIndexedScreen();
