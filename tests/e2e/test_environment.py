@@ -4,6 +4,8 @@ import subprocess
 import tempfile
 import unittest
 
+import prerequisites
+
 from quizwindow import CLIENT_SIZE, CLOSE, QuizWindow, program_from_argv, step_caption
 from xsession import DEFAULT_WAIT, XSession
 
@@ -88,6 +90,8 @@ class ChineseFaceTest(unittest.TestCase):
     def test_one_bit_only_from_bitmaps(self):
         """With a Hei face as the only Chinese font, the texts were drawn one-bit from outlines and
         lost strokes; the Song face's embedded bitmaps are drawn one-bit, as they are made."""
+        if not os.path.exists(HEI):
+            prerequisites.missing("fonts-wqy-zenhei", f"the font {HEI}")
         for font, antialiased in ((HEI, True), (SONG, False)):
             self.assertTrue(os.path.exists(font), font)
             with self.subTest(font=os.path.basename(font)), XSession() as x:

@@ -4,6 +4,8 @@ import subprocess
 import tempfile
 import unittest
 
+import prerequisites
+
 from quizwindow import BOX_TITLE, CLIENT_SIZE, CONTROLS, NEXT, QuizWindow, program_from_argv, step_caption
 from xsession import XSession, wait_until
 
@@ -30,6 +32,8 @@ def build_locales(folder):
     """The locales that the C library lacks, compiled into folder (for LOCPATH)."""
     for name, source in LOCALES:
         if source is not None:
+            if not os.path.exists(f"/usr/share/i18n/locales/{source[0]}"):
+                prerequisites.missing("locales", f"the locale source {source[0]}")
             subprocess.run(["localedef", "-i", source[0], "-f", source[1], os.path.join(folder, name)], check=True,
                            stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
 
@@ -89,4 +93,4 @@ class LocaleTest(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM = program_from_argv()
-    unittest.main()
+    prerequisites.main()

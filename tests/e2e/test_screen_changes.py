@@ -3,6 +3,8 @@ import os
 import signal
 import unittest
 
+import prerequisites
+
 from quizwindow import CLIENT_SIZE, CLOSE, NEXT, QuizWindow, is_ink, program_from_argv
 from xsession import XSession, wait_until
 
@@ -26,6 +28,9 @@ class ScreenChangeTest(unittest.TestCase):
         q.wait_for(lambda shot: q.checked(shot) is not None, "an answer checked by a key")
         q.keys("Return")
         q.wait_caption(3)
+
+    def setUp(self):
+        prerequisites.require_programs("x11-xserver-utils", "xrandr")
 
     def test_lower_resolution(self):
         """After RandR took the screen from 1600 × 1200 to 1024 × 768 the window stayed where it
@@ -55,6 +60,7 @@ class ScreenChangeTest(unittest.TestCase):
     def test_live_dpi_change(self):
         """After the desktop's Xft/DPI went from 96 to 120 the window painted only its old size,
         clicks seemed to do nothing, and it was off centre."""
+        prerequisites.require_programs("xsettingsd", "xsettingsd")
         for dpi in (120, 192):
             with self.subTest(dpi=dpi), XSession(1600, 1200) as x:
                 conf = os.path.join(x.tmp, "xsettingsd.conf")
@@ -83,4 +89,4 @@ class ScreenChangeTest(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM = program_from_argv()
-    unittest.main()
+    prerequisites.main()
