@@ -104,6 +104,7 @@ TForm::TForm()
     placement_ = new TFormPlacement(this);
     connect(this, &TForm::FirstFrameShown, placement_, &TFormPlacement::FirstFrameShown);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.4 keeps the window's picture in its old size after a live change of scale; 6.8 does not.
     new TFormRescale(this);
 #endif
     setAutoFillBackground(true);
@@ -111,7 +112,10 @@ TForm::TForm()
     QWidget::setFont(TFont{}.ToQFont());
     [[maybe_unused]] static const bool accessibleAsFrame = [] {
         QAccessible::installFactory(FormAccessible);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Qt 6.4 writes WM_NAME in the wrong encoding outside UTF-8 locales; 6.8 writes it right.
         KeepX11WindowNames();
+#endif
         return true;
     }();
 }

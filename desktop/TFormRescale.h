@@ -8,7 +8,7 @@ class QWidget;
 // Qt 6.4 gives a window that a live change of the desktop's dots per inch (Xft/DPI) has grown
 // its larger native size but keeps its picture in the old size: the controls then paint
 // clipped to that, over what was there before. This resizes the picture and repaints the form.
-// From Qt 6.5 the backing store follows the scale itself.
+// Qt 6.8 resizes the picture itself (checked on Debian 13).
 class TFormRescale : public QObject {
 public:
     // Watches the screens for `form` from now on; owned by it.

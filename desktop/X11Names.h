@@ -9,6 +9,7 @@ class QWindow;
 void SetX11IconName(QWindow* window, const QString& name);
 
 // From now on writes every X11 window's WM_NAME over the one Qt writes as it shows the window or
-// changes its title: Qt 6 hands Xlib the title in UTF-8 as if it were the locale's multibyte text,
-// mojibake in a GBK or GB18030 locale and in the C locale. _NET_WM_NAME is Qt's, and right.
+// changes its title: Qt 6.4 hands Xlib the title in UTF-8 as if it were the locale's multibyte
+// text, mojibake in a GBK or GB18030 locale and in the C locale (Qt 6.8 writes it right).
+// _NET_WM_NAME is Qt's, and right.
 void KeepX11WindowNames();
