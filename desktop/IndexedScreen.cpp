@@ -75,7 +75,8 @@ QList<QRgb> ColourTable(xcb_connection_t* connection, xcb_colormap_t colourMap, 
 class IndexedPainter : public QObject {
 public:
     IndexedPainter(xcb_connection_t* connection, const xcb_screen_t* screen)
-        : connection_(connection)
+        : QObject(qApp)
+        , connection_(connection)
         , colourMap_(screen->default_colormap)
         , depth_(screen->root_depth)
     {

@@ -114,6 +114,9 @@ void SetX11IconName(QWindow* window, const QString& name)
 void KeepX11WindowNames()
 {
     class Keeper : public QObject {
+    public:
+        using QObject::QObject;
+
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override
         {
@@ -126,5 +129,5 @@ void KeepX11WindowNames()
         }
     };
     if (QGuiApplication::platformName() == u"xcb"_qs)
-        qApp->installEventFilter(new Keeper);
+        qApp->installEventFilter(new Keeper(qApp));
 }
