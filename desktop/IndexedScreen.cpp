@@ -21,7 +21,7 @@ namespace {
 
 xcb_connection_t* Connection()
 {
-    if (QGuiApplication::platformName() != u"xcb"_qs)
+    if (QGuiApplication::platformName() != QLatin1StringView("xcb"))
         return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;

@@ -88,7 +88,7 @@ X11Text EncodeX11Text(const QString& name)
 
 void SetName(QWindow* window, xcb_atom_t property, const QString& name)
 {
-    if (!window || QGuiApplication::platformName() != u"xcb"_qs)
+    if (!window || QGuiApplication::platformName() != QLatin1StringView("xcb"))
         return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
@@ -128,6 +128,6 @@ void KeepX11WindowNames()
             return false;
         }
     };
-    if (QGuiApplication::platformName() == u"xcb"_qs)
+    if (QGuiApplication::platformName() == QLatin1StringView("xcb"))
         qApp->installEventFilter(new Keeper(qApp));
 }
