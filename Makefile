@@ -42,7 +42,7 @@ test-sanitize:
 bench:
 	scripts/install-deps bench
 	$(call compile,$(BUILD),$(release) -DBUILD_TESTING=ON)
-	bench/run $(BUILD)
+	bench/run $(BUILD) --readme README.md
 
 # The Debian package, built by dpkg-buildpackage for the release this machine runs, and checked with
 # lintian (scripts/build-package).
