@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 
@@ -52,6 +53,10 @@ TBitBtn::TBitBtn(QWidget* parent, TBounds bounds, Settings settings)
     }();
     setAutoDefault(false);
     setDefault(false);
+    // Orca 48 reads the window's name when the focus arrives and passes by a renaming that it
+    // receives after that, so that a press's focus coming before the release's step (a held click)
+    // would lose the new step's caption; with both in one turn the caption travels with the focus.
+    setFocusPolicy(Qt::TabFocus);
     PlaceControl(this, bounds);
     ::SetTabOrder(this, settings.TabOrder);
     setEnabled(settings.Enabled);
@@ -110,6 +115,13 @@ void TBitBtn::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void TBitBtn::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && isDown() && hitButton(event->position().toPoint()))
+        setFocus(Qt::MouseFocusReason);
+    QPushButton::mouseReleaseEvent(event);
 }
 
 bool TBitBtn::focusNextPrevChild(bool next)

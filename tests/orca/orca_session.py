@@ -16,8 +16,10 @@ sees each "SPEECH OUTPUT" line as it is spoken.
 import os
 import pty
 import re
+import subprocess
 import sys
 import threading
+import time
 import tty
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -25,7 +27,9 @@ from xsession import DEFAULT_WAIT, XSession, start_buses, wait_until  # noqa: E4
 
 __all__ = ["OrcaSession"]
 
-_SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)'(?:\s*voice=\w+)?\{")
+# Orca 43 writes "SPEECH OUTPUT: 'text'{voice}" (" voice=NAME" before it for a voice other than the default);
+# Orca 48 puts a space before the voice.
+_SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?\{")
 
 # A speech-dispatcher whose one voice writes each message and its language to a file.
 _SPEECHD_CONF = """AddModule "capture" "sd_generic" "capture.conf"
@@ -41,7 +45,8 @@ AddVoice "zh" "MALE1" "zh"
 
 
 class OrcaSession(XSession):
-    """Attributes once started: everything of XSession, and spoken (the utterances so far, in order)."""
+    """Attributes once started: everything of XSession, spoken (the utterances so far, in order) and
+    version (Orca's major version, an int)."""
 
     def __init__(self):
         super().__init__()
@@ -51,6 +56,7 @@ class OrcaSession(XSession):
         self._reader = None
         self._log_fd = self._log_slave = -1
         self.orca = None
+        self.version = None
 
     def _start(self):
         super()._start()
@@ -85,6 +91,10 @@ class OrcaSession(XSession):
         wait_until(listening, what="speech-dispatcher")
 
     def _start_orca(self):
+        # "orca 43.1" or "Orca version 48.1, AT-SPI2 version: 2.56.2"
+        found = re.search(r"(\d+)\.\d+", subprocess.run(["orca", "--version"], capture_output=True, text=True,
+                                                          check=True, timeout=DEFAULT_WAIT).stdout)
+        self.version = int(found.group(1))
         # Orca refuses to start while any other Orca of this user runs (it asks pgrep), and its
         # --replace kills them: neither may touch another desktop's screen reader, so the
         # pgrep that this Orca finds answers "none".
@@ -156,6 +166,20 @@ class OrcaSession(XSession):
             return wait_until(check, timeout=timeout, what=what, interval=0.02)
         except AssertionError as failure:
             raise AssertionError(f"{failure}\n Orca said: {self.said(since)}") from None
+
+    def settle(self, quiet=0.2, timeout=DEFAULT_WAIT):
+        """Polls until Orca's debug log has been still for quiet seconds: Orca 48 takes focus events
+        before the other events queued with them, so that keys pressed while it still works through
+        the last ones would be told out of order, as no one typing hears them."""
+        last = [len(self.log), time.monotonic()]
+
+        def still():
+            now = len(self.log)
+            if now != last[0]:
+                last[:] = [now, time.monotonic()]
+            return time.monotonic() - last[1] >= quiet
+
+        wait_until(still, timeout=timeout, what="Orca to finish what it was telling", interval=0.02)
 
     def key(self, *keys):
         self.tool("xdotool", "key", "--delay", "0", *keys)

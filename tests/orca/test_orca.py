@@ -34,20 +34,35 @@ RUNS = (
 )
 # fmt: on
 
-# Orca's own words (its messages are English in the C locale that the session runs in).
-FRAME, PUSH_BUTTON, PANEL, SELECTED_RADIO, ALERT, GREYED = (
-    "frame", "push button", "panel", "selected radio button", "alert", "grayed")
+# Orca's own words (its messages are English in the C locale that the session runs in); set once Orca runs.
+FRAME = PUSH_BUTTON = PANEL = SELECTED_RADIO = ALERT = GREYED = None
+# Those that Orca 48 changed: a push button is a "button".
+WORDS = {
+    43: ("frame", "push button", "panel", "selected radio button", "alert", "grayed"),
+    48: ("frame", "button", "panel", "selected radio button", "alert", "grayed"),
+}
 
 
 def answer_text(step, answer):
     return QUESTIONS[step - 1]["first" if answer == 1 else "second"]
 
 
-def step_texts(step, answer=None, heading=False):
-    """What the step buttons carry as their description: what the last step changed (the heading only
-    when it changed, the question), then the answer chosen."""
-    texts = ([HEADING] if heading else []) + [QUESTIONS[step - 1]["text"]]
+def step_texts(step, answer=None, heading=False, caption=False):
+    """What the step buttons carry as their description: what the last step changed (the step caption
+    when the step moved the focus onto the button, the heading only when it changed, the question),
+    then the answer chosen."""
+    texts = ([oracle.step_caption(step)] if caption else []) + ([HEADING] if heading else []) + [
+        QUESTIONS[step - 1]["text"]]
     return " ".join(texts + [answer_text(step, answer)] if answer else texts)
+
+
+def answer_said(step, answer):
+    """An answer taking the focus: its group, the question, then the answer and that it is selected.
+    Orca 48 names the group twice (as the new container and as the radio group)."""
+    question = QUESTIONS[step - 1]["text"]
+    if SESSION.version >= 48:
+        return [f"{question} {PANEL}", question, f"{answer_text(step, answer)} {SELECTED_RADIO}"]
+    return [f"{question} {PANEL}", answer_text(step, answer), SELECTED_RADIO]
 
 
 def verdict_texts(answers):
@@ -63,10 +78,21 @@ def heard(utterance):
     return utterance[:-1] if utterance.endswith(".") else utterance
 
 
+# Orca's key echo (on by default) names an action key as it is pressed ("return", "tab"; Orca 43
+# adds a space); it says nothing of the program, and whether it comes before the rest varies.
+ECHOES = {"return", "tab", "shift", "left shift", "left tab"}
+
+
+def without_echo(said):
+    return [u for u in said if u.strip().lower() not in ECHOES]
+
+
 def setUpModule():
     global SESSION
+    global FRAME, PUSH_BUTTON, PANEL, SELECTED_RADIO, ALERT, GREYED
     SESSION = OrcaSession()
     SESSION.start()
+    FRAME, PUSH_BUTTON, PANEL, SELECTED_RADIO, ALERT, GREYED = WORDS[max(v for v in WORDS if v <= SESSION.version)]
 
 
 def tearDownModule():
@@ -85,6 +111,7 @@ class OrcaTest(unittest.TestCase):
     def hears(self, keys, expected, what, act=None, heading=None):
         """Presses keys (or runs act) and waits until Orca has said exactly expected; heading, when
         given, is whether the question heading is among it."""
+        SESSION.settle()
         mark = SESSION.mark()
         if act:
             act()
@@ -92,10 +119,10 @@ class OrcaTest(unittest.TestCase):
             SESSION.key(*keys)
         expected = list(expected)
         try:
-            SESSION.wait_said(lambda said: len(said) >= len(expected), since=mark, what=what)
+            SESSION.wait_said(lambda said: len(without_echo(said)) >= len(expected), since=mark, what=what)
         except AssertionError as failure:
             self.fail(f"{failure}\n expected: {expected}")
-        said = [heard(u) for u in SESSION.said(mark)]
+        said = [heard(u) for u in without_echo(SESSION.said(mark))]
         self.assertEqual(said, expected, what)
         if heading is not None:
             self.assertEqual(any(HEADING in u for u in said), heading, f"{what}: whether the heading is said")
@@ -128,19 +155,21 @@ class OrcaTest(unittest.TestCase):
                            [f"{oracle.step_caption(step)} {FRAME}", button(NEXT), step_texts(step, heading=step == 1)],
                            f"question {step} again after the box")
             # The answer is heard with its question, the name of the group it belongs to.
-            self.hears(["Down" if answer == 1 else "Up"],
-                       [f"{question} {PANEL}", answer_text(step, answer), SELECTED_RADIO],
+            self.hears(["Down" if answer == 1 else "Up"], answer_said(step, answer),
                        f"answer {answer} to question {step}")
             if step % 2:
-                # Enter on the checked answer presses 下一步, which then has the focus.
+                # Enter on the checked answer presses 下一步, which then has the focus and tells the new
+                # step with its caption.
                 expected = ([button(NEXT, grey=True), verdict_texts(answers)] if step == 9 else
-                            [oracle.step_caption(step + 1), button(NEXT), step_texts(step + 1)])
+                            [button(NEXT), step_texts(step + 1, caption=True)])
                 self.hears(["Return"], expected, f"Enter on the answer to question {step}", heading=False)
             else:
                 if step > 1:
                     self.hears(["Tab"], [button(PREVIOUS), step_texts(step, answer)],
                                f"Tab to 上一步 on question {step}")
-                self.hears(["Tab"], [button(NEXT), step_texts(step, answer)], f"Tab to 下一步 on question {step}")
+                # 下一步 came with this step's caption (Enter on the answer before), and still says so.
+                self.hears(["Tab"], [button(NEXT), step_texts(step, answer, caption=step > 1)],
+                           f"Tab to 下一步 on question {step}")
                 # The focus stays on 下一步: the new step and question are told as such, the unchanged
                 # heading is not.
                 expected = ([verdict_texts(answers)] if step == 9 else
