@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionButton>
 
 #include <cmath>
@@ -55,7 +56,8 @@ TBitBtn::TBitBtn(QWidget* parent, TBounds bounds, Settings settings)
     setDefault(false);
     // Orca 48 reads the window's name when the focus arrives and passes by a renaming that it
     // receives after that, so that a press's focus coming before the release's step (a held click)
-    // would lose the new step's caption; with both in one turn the caption travels with the focus.
+    // would lose the new step's caption; with the focus after the step, in one turn, the caption
+    // travels with the focus (see mouseReleaseEvent).
     setFocusPolicy(Qt::TabFocus);
     PlaceControl(this, bounds);
     ::SetTabOrder(this, settings.TabOrder);
@@ -119,9 +121,12 @@ void TBitBtn::keyPressEvent(QKeyEvent* event)
 
 void TBitBtn::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && isDown() && hitButton(event->position().toPoint()))
+    const bool clicks = event->button() == Qt::LeftButton && isDown() && hitButton(event->position().toPoint());
+    QPointer<TBitBtn> self(this);
+    QPushButton::mouseReleaseEvent(event); // the click, and what it changes
+    // After what the click changed, as after Enter on an answer; a button the click greyed takes no focus.
+    if (clicks && self && isEnabled())
         setFocus(Qt::MouseFocusReason);
-    QPushButton::mouseReleaseEvent(event);
 }
 
 bool TBitBtn::focusNextPrevChild(bool next)

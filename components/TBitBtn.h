@@ -17,7 +17,7 @@ enum class TBitBtnKind { bkCustom, bkClose };
 // its caption, etched. Enter and Space press it; Esc never does. A button that
 // goes grey while it has the focus keeps it, so that the next key press lands
 // nowhere rather than on a command the user did not choose; Tab moves on from it.
-// A click gives it the focus as the click presses it, not at the mouse press, so that
+// A click gives it the focus after it has pressed it, not at the mouse press, so that
 // a screen reader hears of the focus and of what the press changed at once.
 class TBitBtn : public QPushButton {
     Q_OBJECT

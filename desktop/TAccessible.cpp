@@ -111,19 +111,25 @@ std::vector<QPointer<QWidget>>& RenamedWindows()
 
 bool FlushPending = false;
 
-void Sync(Described& entry, QWidget* control)
+// Takes what control now shows as told; tells it first if tell and it changed.
+void Confirm(Described& entry, QWidget* control, bool tell)
 {
-    entry.Pending = false;
     const QString now = TAccessible::Description(control);
     entry.Fresh = FreshNow(entry);
     for (std::size_t i = 0; i < entry.Describers.size(); ++i)
         entry.Shown[i] = ShownText(entry.Describers[i]);
-    // A control that took the focus meanwhile is read whole by the screen reader; telling it again would repeat.
-    const bool tell = now != entry.Told && !entry.FocusedSinceTold;
+    tell = tell && now != entry.Told;
     entry.Told = now;
-    entry.FocusedSinceTold = entry.FocusFromWindow = false;
     if (tell)
         Tell(control, QAccessible::DescriptionChanged, now);
+}
+
+void Sync(Described& entry, QWidget* control)
+{
+    entry.Pending = false;
+    // A control that took the focus meanwhile is read whole by the screen reader; telling it again would repeat.
+    Confirm(entry, control, !entry.FocusedSinceTold);
+    entry.FocusedSinceTold = entry.FocusFromWindow = false;
 }
 
 // A renamed window whose new name a described control carries (see FreshNow) is not told again.
@@ -190,9 +196,14 @@ protected:
         case QEvent::FocusIn:
             if (auto found = Registry().find(widget); found != Registry().end()) {
                 const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-                found->second.FocusedSinceTold = true;
-                found->second.FocusFromWindow = reason != Qt::ActiveWindowFocusReason
-                    && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
+                Described& entry = found->second;
+                entry.FocusedSinceTold = true;
+                entry.FocusFromWindow = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+                    && reason != Qt::MenuBarFocusReason;
+                // Told now, before the toolkit tells of the focus: Orca 48 may read a newly focused
+                // control's description as the last event told it, and Orca 43 passes by a change
+                // to a control that does not have its focus yet.
+                Confirm(entry, widget, true);
                 Schedule(widget);
             }
             break;

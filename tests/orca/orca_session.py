@@ -167,11 +167,14 @@ class OrcaSession(XSession):
         except AssertionError as failure:
             raise AssertionError(f"{failure}\n Orca said: {self.said(since)}") from None
 
-    def settle(self, quiet=0.2, timeout=DEFAULT_WAIT):
+    def settle(self, quiet=0.2, timeout=DEFAULT_WAIT, fresh=False):
         """Polls until Orca's debug log has been still for quiet seconds: Orca 48 takes focus events
         before the other events queued with them, so that keys pressed while it still works through
-        the last ones would be told out of order, as no one typing hears them."""
+        the last ones would be told out of order, as no one typing hears them. With fresh, on Orca 48,
+        also until it has dropped the descriptions it generated for the last utterance: it keeps them
+        for up to two seconds and says a kept one for a control that takes the focus again."""
         last = [len(self.log), time.monotonic()]
+        since = len(self.log)
 
         def still():
             now = len(self.log)
@@ -179,7 +182,14 @@ class OrcaSession(XSession):
                 last[:] = [now, time.monotonic()]
             return time.monotonic() - last[1] >= quiet
 
+        def dropped():
+            with self._lock:
+                lines = self.log[since:]
+            return any(b"GENERATOR: Clearing cache." in line for line in lines)
+
         wait_until(still, timeout=timeout, what="Orca to finish what it was telling", interval=0.02)
+        if fresh and self.version >= 48:
+            wait_until(dropped, timeout=timeout, what="Orca to drop the descriptions it keeps", interval=0.02)
 
     def key(self, *keys):
         self.tool("xdotool", "key", "--delay", "0", *keys)

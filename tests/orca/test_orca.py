@@ -108,21 +108,28 @@ class OrcaTest(unittest.TestCase):
             self.proc.kill()
             self.proc.wait()
 
-    def hears(self, keys, expected, what, act=None, heading=None):
+    def hears(self, keys, expected, what, act=None, heading=None, fresh=False, maybe_first=()):
         """Presses keys (or runs act) and waits until Orca has said exactly expected; heading, when
-        given, is whether the question heading is among it."""
-        SESSION.settle()
+        given, is whether the question heading is among it; fresh, that the keys move the focus to a
+        control whose description Orca may have kept (see OrcaSession.settle); maybe_first, the
+        utterances of which Orca may or may not say one before them."""
+        SESSION.settle(fresh=fresh)
         mark = SESSION.mark()
         if act:
             act()
         else:
             SESSION.key(*keys)
         expected = list(expected)
+
+        def told(said):
+            said = [heard(u) for u in without_echo(said)]
+            return said[1:] if said and said[0] in maybe_first else said
+
         try:
-            SESSION.wait_said(lambda said: len(without_echo(said)) >= len(expected), since=mark, what=what)
+            SESSION.wait_said(lambda said: len(told(said)) >= len(expected), since=mark, what=what)
         except AssertionError as failure:
             self.fail(f"{failure}\n expected: {expected}")
-        said = [heard(u) for u in without_echo(SESSION.said(mark))]
+        said = told(SESSION.said(mark))
         self.assertEqual(said, expected, what)
         if heading is not None:
             self.assertEqual(any(HEADING in u for u in said), heading, f"{what}: whether the heading is said")
@@ -151,9 +158,14 @@ class OrcaTest(unittest.TestCase):
                            f"the missing-answer box on question {step}")
                 # Back in the window, the focus is where it was.
                 # The button says again what the step brought: on question 1, that includes the heading.
-                self.hears(["Return"],
-                           [f"{oracle.step_caption(step)} {FRAME}", button(NEXT), step_texts(step, heading=step == 1)],
-                           f"question {step} again after the box")
+                # Orca 48 names the window again only now and then, with or without its role.
+                back = [button(NEXT), step_texts(step, heading=step == 1)]
+                if SESSION.version >= 48:
+                    self.hears(["Return"], back, f"question {step} again after the box", fresh=True,
+                               maybe_first=(oracle.step_caption(step), f"{oracle.step_caption(step)} {FRAME}"))
+                else:
+                    self.hears(["Return"], [f"{oracle.step_caption(step)} {FRAME}"] + back,
+                               f"question {step} again after the box", fresh=True)
             # The answer is heard with its question, the name of the group it belongs to.
             self.hears(["Down" if answer == 1 else "Up"], answer_said(step, answer),
                        f"answer {answer} to question {step}")
@@ -162,14 +174,14 @@ class OrcaTest(unittest.TestCase):
                 # step with its caption.
                 expected = ([button(NEXT, grey=True), verdict_texts(answers)] if step == 9 else
                             [button(NEXT), step_texts(step + 1, caption=True)])
-                self.hears(["Return"], expected, f"Enter on the answer to question {step}", heading=False)
+                self.hears(["Return"], expected, f"Enter on the answer to question {step}", heading=False, fresh=True)
             else:
                 if step > 1:
                     self.hears(["Tab"], [button(PREVIOUS), step_texts(step, answer)],
-                               f"Tab to 上一步 on question {step}")
+                               f"Tab to 上一步 on question {step}", fresh=True)
                 # 下一步 came with this step's caption (Enter on the answer before), and still says so.
                 self.hears(["Tab"], [button(NEXT), step_texts(step, answer, caption=step > 1)],
-                           f"Tab to 下一步 on question {step}")
+                           f"Tab to 下一步 on question {step}", fresh=True)
                 # The focus stays on 下一步: the new step and question are told as such, the unchanged
                 # heading is not.
                 expected = ([verdict_texts(answers)] if step == 9 else
@@ -177,11 +189,12 @@ class OrcaTest(unittest.TestCase):
                 self.hears(["Return"], expected, f"下一步 on question {step}", heading=False)
 
         # On the conclusion the grey 下一步 keeps the focus, and a second Enter says and does nothing.
-        self.hears(["Return", "shift+Tab"], [button(PREVIOUS), verdict_texts(answers)], "上一步 from the conclusion")
+        self.hears(["Return", "shift+Tab"], [button(PREVIOUS), verdict_texts(answers)], "上一步 from the conclusion",
+                   fresh=True)
         # Back to question 9: the caption stays, the heading and the question come back, with its answer.
         self.hears(["Return"], [step_texts(9, answers[-1], heading=True)], "question 9 again with its answer",
                    heading=True)
-        self.hears(["Tab"], [button(NEXT), step_texts(9, answers[-1], heading=True)], "Tab to 下一步")
+        self.hears(["Tab"], [button(NEXT), step_texts(9, answers[-1], heading=True)], "Tab to 下一步", fresh=True)
         self.hears(["Return"], [verdict_texts(answers)], "the same verdict again")
         self.hears(["Tab"], [button(CLOSE)], "Tab from the grey 下一步 to 关闭")
         SESSION.key("Return")
