@@ -39,6 +39,9 @@ AudioALSADevice "null"
 LogLevel 1
 """
 _CAPTURE_CONF = """GenericExecuteSynth "printf '%s\\\\t%s\\\\n' '$LANGUAGE' '$DATA' >> {spoken}"
+GenericLanguage "en" "en" "utf-8"
+GenericLanguage "zh" "zh" "utf-8"
+GenericLanguage "zh-cn" "zh-cn" "utf-8"
 AddVoice "en" "MALE1" "en"
 AddVoice "zh" "MALE1" "zh"
 """
@@ -48,8 +51,11 @@ class OrcaSession(XSession):
     """Attributes once started: everything of XSession, spoken (the utterances so far, in order) and
     version (Orca's major version, an int)."""
 
-    def __init__(self):
+    def __init__(self, locale=None):
+        """locale, when given (say "zh_CN.UTF-8"), is compiled with localedef for this session alone
+        and is the locale of Orca, speech-dispatcher and whatever the session launches."""
         super().__init__()
+        self.locale = locale
         self.spoken = []
         self.log = []  # every line of Orca's debug log, as bytes
         self._lock = threading.Lock()
@@ -64,8 +70,28 @@ class OrcaSession(XSession):
         self.env.update(XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                         XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
                         XDG_CACHE_HOME=os.path.join(self.home, ".cache"))
+        if self.locale:
+            self._compile_locale()
         self._start_speech()
         self._start_orca()
+
+    def _compile_locale(self):
+        folder = os.path.join(self.tmp, "locale")
+        os.mkdir(folder)
+        name, _, charmap = self.locale.partition(".")
+        done = subprocess.run(["localedef", "-i", name, "-f", charmap or "UTF-8", os.path.join(folder, self.locale)],
+                              capture_output=True, text=True, timeout=DEFAULT_WAIT)
+        if not os.path.isdir(os.path.join(folder, self.locale)):
+            raise AssertionError(f"localedef could not make {self.locale}: {done.stderr.strip()}")
+        self.env.update(LOCPATH=folder, LANG=self.locale, LC_ALL=self.locale)
+
+    def spoken_by_speechd(self):
+        """What speech-dispatcher's output module received so far: (language, text) for each message."""
+        try:
+            with open(os.path.join(self.tmp, "speechd-spoken.txt"), encoding="utf-8") as lines:
+                return [tuple(line.rstrip("\n").split("\t", 1)) for line in lines if "\t" in line]
+        except FileNotFoundError:
+            return []
 
     def _start_speech(self):
         config = os.path.join(self.tmp, "speechd")
@@ -115,7 +141,9 @@ class OrcaSession(XSession):
                                 env={"PATH": shims + os.pathsep + self.env.get("PATH", os.defpath),
                                      "SPEECHD_ADDRESS": f"unix_socket:{self._speech_socket}"}, name="orca")
         # A first start imports much of Python's GNOME stack; a cold machine may take a while.
-        self.wait_said(lambda said: "Screen reader on." in said, what="Orca to start", timeout=3 * DEFAULT_WAIT)
+        # Its first words say that it is on, in its own language.
+        started = (lambda said: bool(said)) if self.locale else (lambda said: "Screen reader on." in said)
+        self.wait_said(started, what="Orca to start", timeout=3 * DEFAULT_WAIT)
 
     def _read_log(self):
         pending = b""
