@@ -221,3 +221,10 @@ class OrcaSession(XSession):
 
     def key(self, *keys):
         self.tool("xdotool", "key", "--delay", "0", *keys)
+
+    def click(self, window, x, y, hold=0.0):
+        """A left click at (x, y) of window's client area: press and release together, as a tap or
+        xdotool's own click sends them, or the button held for hold seconds (xdotool's own timing)."""
+        held = ["sleep", f"{hold:g}"] if hold else []
+        self.tool("xdotool", "mousemove", "--window", str(window), str(x), str(y),
+                  "mousedown", "1", *held, "mouseup", "1")

@@ -108,11 +108,11 @@ class OrcaTest(unittest.TestCase):
             self.proc.kill()
             self.proc.wait()
 
-    def hears(self, keys, expected, what, act=None, heading=None, fresh=False, maybe_first=()):
+    def hears(self, keys, expected, what, act=None, heading=None, fresh=False, maybe_first=(), maybe_among=()):
         """Presses keys (or runs act) and waits until Orca has said exactly expected; heading, when
         given, is whether the question heading is among it; fresh, that the keys move the focus to a
         control whose description Orca may have kept (see OrcaSession.settle); maybe_first, the
-        utterances of which Orca may or may not say one before them."""
+        utterances that Orca may or may not say before them; maybe_among, those it may say among them."""
         SESSION.settle(fresh=fresh)
         mark = SESSION.mark()
         if act:
@@ -123,7 +123,9 @@ class OrcaTest(unittest.TestCase):
 
         def told(said):
             said = [heard(u) for u in without_echo(said)]
-            return said[1:] if said and said[0] in maybe_first else said
+            while said and said[0] in maybe_first:
+                said = said[1:]
+            return [u for u in said if u not in maybe_among]
 
         try:
             SESSION.wait_said(lambda said: len(told(said)) >= len(expected), since=mark, what=what)
@@ -154,8 +156,10 @@ class OrcaTest(unittest.TestCase):
         for step, answer in enumerate(answers, start=1):
             question = QUESTIONS[step - 1]["text"]
             if step == unanswered_at:
+                # Orca 48 names the box's unnamed row of buttons now and then.
                 self.hears(["Return"], [f"{ALERT} {oracle.BOX_TITLE}", oracle.BOX_TEXT, button("OK")],
-                           f"the missing-answer box on question {step}")
+                           f"the missing-answer box on question {step}",
+                           maybe_among=(PANEL,) if SESSION.version >= 48 else ())
                 # Back in the window, the focus is where it was.
                 # The button says again what the step brought: on question 1, that includes the heading.
                 # Orca 48 names the window again only now and then, with or without its role.
@@ -199,6 +203,45 @@ class OrcaTest(unittest.TestCase):
         self.hears(["Tab"], [button(CLOSE)], "Tab from the grey 下一步 to 关闭")
         SESSION.key("Return")
         self.assertEqual(SESSION.wait_exit(self.proc), 0, SESSION.output(self.proc)[1])
+
+
+    def test_steps_by_mouse(self):
+        """Clicks on the step buttons (the answers by keys), released at once (a tap, as xdotool sends)
+        and held: each step is told whole, the button the click focused, then the caption and the
+        question or, going back, the question and the kept answer."""
+        for hold in (0.0, 0.05):
+            with self.subTest(hold=hold):
+                self.start()
+                try:
+                    self.walk_by_mouse(hold)
+                finally:
+                    self.tearDown()
+
+    def click(self, name, hold):
+        left, top, width, height = oracle.client_rect(name)
+        SESSION.click(self.window, left + width // 2, top + height // 2, hold)
+
+    def walk_by_mouse(self, hold):
+        self.window = SESSION.wait_window(pid=self.proc.pid)
+        answers = (1, 2, 1)
+        for step, answer in enumerate(answers, start=1):
+            self.hears(["Down" if answer == 1 else "Up"], answer_said(step, answer),
+                       f"answer {answer} to question {step}")
+            self.hears([], [step_texts(step + 1, caption=True)], f"a click on 下一步 on question {step}",
+                       act=lambda: self.click("BitBtn2", hold), fresh=True, maybe_first=self.focused(NEXT, step + 1))
+        # Back, the focus coming from 下一步: the caption, the question and the answer given before.
+        self.hears([], [step_texts(3, answers[2], caption=True)], "a click on 上一步 back to question 3",
+                   act=lambda: self.click("BitBtn1", hold), fresh=True, maybe_first=self.focused(PREVIOUS, 3))
+        # Again, the focus staying there: told as a press of the focused button by the keyboard.
+        self.hears([], [oracle.step_caption(2), step_texts(2, answers[1])], "a click on 上一步 back to question 2",
+                   act=lambda: self.click("BitBtn1", hold), fresh=True)
+
+    @staticmethod
+    def focused(name, step):
+        """What Orca may say before a clicked button's new description: the button, which Orca 43 takes
+        silently after a click now and then; and on Orca 48, idle when the click comes, the caption from
+        the toolkit's own renaming of the window (Qt 6.8), taken before the focus."""
+        return (button(name),) + ((oracle.step_caption(step),) if SESSION.version >= 48 else ())
 
 
 if __name__ == "__main__":
