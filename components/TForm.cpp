@@ -17,16 +17,15 @@
 #include <vector>
 
 #include "components/ControlPlacement.h"
+#include "desktop/IndexedScreen.h"
 #include "desktop/OutOfMemory.h"
 #include "desktop/TAccessible.h"
-#include "components/TBitBtn.h"
 #include "desktop/TFormPlacement.h"
+#include "desktop/TFormRescale.h"
 #include "components/TextCodec.h"
-#include "desktop/X11IconName.h"
+#include "desktop/X11Names.h"
 
 namespace {
-
-constexpr int DesignTextHeight = 12;
 
 std::vector<QWidget*> ChildControls(const QWidget* parent)
 {
@@ -71,9 +70,9 @@ QAccessibleInterface* FormAccessible(const QString&, QObject* object)
     return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
 }
 
-// Draws a control through a 32-bit picture. The toolkit smears one-bit glyphs (the
-// small Song faces' embedded bitmaps) straight onto a 16-bit surface, but copies a
-// deep picture onto it correctly.
+// Draws a control through a 32-bit picture. The toolkit (seen in Qt 6.4 and in 6.8) smears
+// one-bit glyphs (the small Song faces' embedded bitmaps) straight onto a 16-bit surface, but
+// copies a deep picture onto it correctly.
 class PaintedDeep : public QGraphicsEffect {
 protected:
     void draw(QPainter* painter) override
@@ -102,11 +101,20 @@ TForm::TForm()
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     placement_ = new TFormPlacement(this);
+    connect(this, &TForm::FirstFrameShown, placement_, &TFormPlacement::FirstFrameShown);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.4 keeps the window's picture in its old size after a live change of scale; 6.8 does not.
+    new TFormRescale(this);
+#endif
     setAutoFillBackground(true);
-    setBackgroundRole(PaletteRole(color_));
-    QWidget::setFont(font_.ToQFont());
+    setBackgroundRole(PaletteRole(TColor::clBtnFace));
+    QWidget::setFont(TFont{}.ToQFont());
     [[maybe_unused]] static const bool accessibleAsFrame = [] {
         QAccessible::installFactory(FormAccessible);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Qt 6.4 writes WM_NAME in the wrong encoding outside UTF-8 locales; 6.8 writes it right.
+        KeepX11WindowNames();
+#endif
         return true;
     }();
 }
@@ -149,14 +157,12 @@ void TForm::SetTaskbarCaption(std::string_view caption)
 
 void TForm::SetFont(const TFont& font)
 {
-    font_ = font;
-    QWidget::setFont(font_.ToQFont());
+    QWidget::setFont(font.ToQFont());
 }
 
 void TForm::SetColor(TColor color)
 {
-    color_ = color;
-    setBackgroundRole(PaletteRole(color_));
+    setBackgroundRole(PaletteRole(color));
 }
 
 void TForm::Close()
@@ -166,17 +172,15 @@ void TForm::Close()
 
 int TForm::ScaleValue(int value, int measuredTextHeight)
 {
-    // Rounds half away from zero, as integer layouts expect.
-    const long long product = static_cast<long long>(value) * measuredTextHeight;
-    const long long half = DesignTextHeight / 2;
-    const long long scaled = product >= 0 ? (product + half) / DesignTextHeight : (product - half) / DesignTextHeight;
-    return static_cast<int>(scaled);
+    return ScaleLength(value, measuredTextHeight);
 }
 
 void TForm::Create()
 {
     ScaleToFont();
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < 24) {
+    // Shallow screens draw wrongly, or not at all, through the toolkit's own painting.
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        !PaintOnIndexedScreen() && screen && screen->depth() < 24) {
         for (QWidget* control : ChildControls(this))
             control->setGraphicsEffect(new PaintedDeep);
     }
@@ -195,7 +199,7 @@ void TForm::ScaleToFont()
     // Logical pixels already follow the screen's dots per inch; what is left
     // is a font whose text height differs from the one the layout was drawn for.
     const int measured = QFontMetrics(QWidget::font()).height();
-    measuredTextHeight_ = measured;
+    SetLayoutTextHeight(this, measured);
     if (measured == DesignTextHeight)
         return;
     ScaleChildren(this, measured);
@@ -226,9 +230,20 @@ void TForm::ShowFirst(TWindowShowState state)
 
 bool TForm::event(QEvent* event)
 {
-    // The native window exists from here on, before it is first mapped.
-    if (event->type() == QEvent::WinIdChange && !taskbarCaption_.empty())
-        SetX11IconName(windowHandle(), windowIconText());
+    switch (event->type()) {
+    case QEvent::WinIdChange:
+        // The native window exists from here on, before it is first mapped.
+        if (!taskbarCaption_.empty())
+            SetX11IconName(windowHandle(), windowIconText());
+        break;
+    case QEvent::Paint:
+        if (!painted_)
+            FirstPaint();
+        RepaintControlsIfFrameChanged();
+        break;
+    default:
+        break;
+    }
     return QWidget::event(event);
 }
 
@@ -239,38 +254,32 @@ void TForm::closeEvent(QCloseEvent* event)
         Q_EMIT Closed();
 }
 
-void TForm::paintEvent(QPaintEvent* event)
+void TForm::FirstPaint()
 {
+    painted_ = true;
     // Without memory for the window's picture the toolkit leaves it blank for ever.
-    if (!painted_ && !HasBackingImage(this) && AddressSpaceExhausted())
+    if (!HasBackingImage(this) && AddressSpaceExhausted())
         OutOfMemory();
-    QWidget::paintEvent(event);
+    // Queued, so that it comes once the controls are painted and the frame is flushed.
+    QMetaObject::invokeMethod(this, &TForm::FirstFrameShown, Qt::QueuedConnection);
+}
+
+void TForm::RepaintControlsIfFrameChanged()
+{
     // Where the toolkit draws the title bar itself (Wayland), turning it on or
     // off gives the window a new, empty buffer in which only this form is
     // repainted; its controls must be painted into it too.
-    if (const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins(); frame != frameMargins_) {
-        frameMargins_ = frame;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                for (QWidget* control : findChildren<QWidget*>())
-                    control->update();
-            },
-            Qt::QueuedConnection);
-    }
-    if (painted_)
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame == frameMargins_)
         return;
-    painted_ = true;
-    if (OnFirstFrame) {
-        // Queued, so that it runs once the controls are painted and the frame is flushed.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (OnFirstFrame)
-                    OnFirstFrame();
-            },
-            Qt::QueuedConnection);
-    }
+    frameMargins_ = frame;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (QWidget* control : findChildren<QWidget*>())
+                control->update();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)
@@ -282,7 +291,7 @@ void TForm::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (auto* button = static_cast<TBitBtn*>(DefaultButton())) {
+    if (QPushButton* button = DefaultButton()) {
         button->click();
         // Where the press greyed the button, the focus is on it already: a hidden radio button hands it there.
         if (button->isEnabled() && button->isVisible())
@@ -290,13 +299,23 @@ void TForm::keyPressEvent(QKeyEvent* event)
     }
 }
 
-QWidget* TForm::DefaultButton() const
+QPushButton* TForm::DefaultButton() const
 {
-    for (TBitBtn* button : findChildren<TBitBtn*>()) {
-        if (button->Default() && button->isEnabled() && button->isVisibleTo(this))
-            return button;
+    QPushButton* button = defaultButton_;
+    return button && button->isEnabled() && button->isVisibleTo(this) ? button : nullptr;
+}
+
+bool TForm::focusNextPrevChild(bool next)
+{
+    // The toolkit asks this, through the control's parents, of a control hidden under the focus,
+    // as when a press of the default button ends the questions and hides the answers.
+    if (const QWidget* focus = focusWidget(); focus && focus != this && !focus->isVisible()) {
+        if (QPushButton* button = DefaultButton()) {
+            button->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
     }
-    return nullptr;
+    return QWidget::focusNextPrevChild(next);
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,8 @@
-// A top-level window with a fixed single border, centred on the screen when first shown.
+// A top-level window with a fixed single border, scaled to its font, with its tab chain and first focus.
 #pragma once
 
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
@@ -13,13 +15,14 @@
 #include "desktop/TFormPlacement.h"
 
 // The form owns the rules that concern the whole window: its border, scaling
-// to the font, the tab chain and the first focus; where it sits on the screen
-// is its TFormPlacement's. It knows
+// to the font, the tab chain, the first focus and its default button; where it
+// sits on the screen is its TFormPlacement's. It knows
 // nothing of what its controls mean; derived forms declare controls and
 // handle their events. Enter on a control that is not a button (a checked
 // radio button) presses the default button, and the focus then goes to that button
 // as after a click (after, so that a screen reader hears what the press
-// changed before it hears the button).
+// changed before it hears the button). A control hidden under the focus hands
+// it to the default button, the command the user chose, not to the next stop.
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -35,25 +38,22 @@ public:
 
     // What the taskbar, pagers and the minimised icon call the window; the
     // application gives its main form its own title.
-    const std::string& TaskbarCaption() const { return taskbarCaption_; }
     void SetTaskbarCaption(std::string_view caption);
 
-    const TFont& Font() const { return font_; }
     void SetFont(const TFont& font);
 
-    TColor Color() const { return color_; }
     void SetColor(TColor color);
 
     void Close();
 
-    // The enabled, shown button that Enter presses from a control that is no button; null if none.
-    QWidget* DefaultButton() const;
+    // The button that Enter presses from a control that is no button, while it is enabled and shown.
+    void SetDefaultButton(QPushButton* button) { defaultButton_ = button; }
+    // Null when there is none or it is grey or hidden.
+    QPushButton* DefaultButton() const;
 
     // Runs before any control sees the key; returning true swallows it.
     std::function<bool(int key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
     std::function<void()> OnCreate;
-    // Runs once the first frame is out, for work that need not delay it.
-    std::function<void()> OnFirstFrame;
 
     // Called once by the application object after construction: scales the
     // layout to the font, builds the tab chain, runs OnCreate, sets the first focus.
@@ -64,34 +64,34 @@ public:
 
     // measured / 12 of the form's font, applied to every position and size.
     static int ScaleValue(int value, int measuredTextHeight);
-    // A length of the layout as drawn, scaled as the controls' positions are (after Create).
-    int Scaled(int value) const { return ScaleValue(value, measuredTextHeight_); }
 
 Q_SIGNALS:
     // The window has closed; the application ends its event loop when its main form closes.
     void Closed();
+    // Once, when the first frame with every control painted is out: for work that need not
+    // delay it (placement, the application icon, the benchmark's mark).
+    void FirstFrameShown();
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // Ends the program as out of memory when the first frame has no memory for its picture; repaints
-    // the controls when the toolkit's own title bar comes or goes; tells of the first frame.
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void ScaleToFont();
     static void BuildTabChain(const std::vector<QWidget*>& chain);
     void FocusFirstTabStop(const std::vector<QWidget*>& chain);
+    // The first paint: ends the program when it has no memory to paint into, else queues FirstFrameShown.
+    void FirstPaint();
+    void RepaintControlsIfFrameChanged();
 
     QSize clientSize_;
-    int measuredTextHeight_ = 12;
     std::string caption_;
     std::string taskbarCaption_;
-    TFont font_;
-    TColor color_ = TColor::clBtnFace;
-    bool painted_ = false;
+    bool painted_ = false; // the first frame has been painted
     TFormPlacement* placement_ = nullptr; // owned as a child
     QMargins frameMargins_; // the title bar and border around the client area, when last painted
+    QPointer<QPushButton> defaultButton_;
 };

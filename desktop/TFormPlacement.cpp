@@ -14,6 +14,40 @@ TFormPlacement::TFormPlacement(QWidget* form)
     , form_(form)
 {
     form_->installEventFilter(this);
+    FollowScreen(QGuiApplication::primaryScreen());
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this](QScreen* screen) {
+        FollowScreen(screen);
+        KeepOnScreen();
+    });
+}
+
+void TFormPlacement::FollowScreen(QScreen* screen)
+{
+    disconnect(screenChanged_);
+    if (screen)
+        screenChanged_ = connect(screen, &QScreen::availableGeometryChanged, this, &TFormPlacement::KeepOnScreen);
+}
+
+void TFormPlacement::KeepOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !form_->isVisible() || form_->windowState() != Qt::WindowNoState)
+        return;
+    if (form_->pos() == placedAt_) {
+        CentreOnScreen();
+        return;
+    }
+    // Moved by the user: only as far as it takes to be whole on the screen, title bar first.
+    const QRect area = screen->availableGeometry();
+    const QRect frame = form_->frameGeometry();
+    const QPoint inside(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())),
+        std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    if (inside == frame.topLeft())
+        return;
+    if (QWindow* window = form_->windowHandle())
+        window->setFramePosition(inside);
+    else
+        form_->move(inside);
 }
 
 QPoint TFormPlacement::CentredFramePosition() const
@@ -65,6 +99,18 @@ void TFormPlacement::ShowFirst(TWindowShowState state)
     }
 }
 
+void TFormPlacement::FirstFrameShown()
+{
+    // The first frame is committed, and so shown, before the request.
+    if (minimiseOnceShown_)
+        form_->setWindowState(form_->windowState() | Qt::WindowMinimized);
+    // By the first frame the window manager has framed the window: centre the frame,
+    // unless someone has moved the window since it was placed.
+    if (form_->windowState() == Qt::WindowNoState && form_->frameGeometry().size() != form_->size()
+        && form_->pos() == placedAt_)
+        CentreOnScreen();
+}
+
 bool TFormPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != form_)
@@ -76,26 +122,6 @@ bool TFormPlacement::eventFilter(QObject* watched, QEvent* event)
             centreWhenPainted_ = false;
             QMetaObject::invokeMethod(
                 this, [this] { CentreOnScreen(); }, Qt::QueuedConnection);
-        }
-        if (!painted_) {
-            painted_ = true;
-            if (minimiseOnceShown_) {
-                // Queued, so that the first frame is committed, and so shown, before the request.
-                QMetaObject::invokeMethod(
-                    this, [this] { form_->setWindowState(form_->windowState() | Qt::WindowMinimized); },
-                    Qt::QueuedConnection);
-            }
-            // By the first paint the window manager has framed the window: centre the frame,
-            // unless someone has moved the window since it was placed.
-            if (form_->windowState() == Qt::WindowNoState && form_->frameGeometry().size() != form_->size()) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        if (form_->pos() == placedAt_)
-                            CentreOnScreen();
-                    },
-                    Qt::QueuedConnection);
-            }
         }
         break;
     case QEvent::Move:
