@@ -421,6 +421,13 @@ void TApplication::MessageBox(std::string_view text, std::string_view caption, i
     QMessageBox box(IconOf(flags), DecodeText(caption), DecodeText(text), QMessageBox::Ok, mainForm_);
     box.setWindowModality(Qt::ApplicationModal);
     box.setEscapeButton(QMessageBox::Ok);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Orca 47 and later (Debian 13 has Orca 48 with Qt 6.8) read an alert's text from its description, or
+    // else from its labels of at least three space-separated words, which a Chinese sentence never has.
+    // Orca 43 (Debian 12, with Qt 6.4) reads the labels and then the description too, so twice; the
+    // program cannot see which Orca listens, so the release's Qt decides.
+    box.setAccessibleDescription(box.text());
+#endif
     box.exec();
 }
 
