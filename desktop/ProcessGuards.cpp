@@ -36,10 +36,11 @@ struct NeededLimit {
     rlim_t Unit; // of the shell's figures
 };
 
-// Measured: with both D-Bus connections and the session manager's the program holds 12
-// files at once; GLib aborts with a core when it cannot make its wake-up pipe, below 8 the
-// icon's plugin does not load. Fontconfig's parse of its configuration overflows a stack
-// below 96 KiB (a fault and a core); sanitizer builds need about twice that.
+// Measured: on a desktop with both buses and the box open the program holds 10 files at
+// once (standard streams, X, two buses, three wake-up descriptors, the icon theme's cache);
+// below 7 GLib aborts with a core when it cannot make a wake-up pipe, at 8 the icon's plugin
+// does not load. Fontconfig's parse of its configuration overflows a stack below 96 KiB (a
+// fault and a core). What is needed leaves room over both.
 // clang-format off
 constexpr NeededLimit neededLimits[] = {
     // resource       needed      ulimit  what                       unit

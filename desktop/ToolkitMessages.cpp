@@ -3,8 +3,10 @@
 
 #include <QGuiApplication>
 
-#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include "desktop/OutOfMemory.h"
@@ -15,23 +17,25 @@ namespace {
 // Set once, before the handler is installed.
 QtMessageHandler toolkitHandler = nullptr;
 
-// Whether the X connection is broken: the toolkit then still reports on windows it can
-// no longer reach (an icon larger than the request length, which is 0 now) before its
-// own line, and only that line says what happened.
-bool X11ConnectionBroken()
+// The X connection's error, 0 while it works.
+int X11ConnectionError()
 {
     auto* application = qGuiApp;
-    if (!application)
-        return false;
-    auto* x11 = application->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 && x11->connection() && xcb_connection_has_error(x11->connection());
+    auto* x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 && x11->connection() ? xcb_connection_has_error(x11->connection()) : 0;
 }
 
 void Handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     ReactToToolkitMessage(message);
-    if (type != QtFatalMsg && X11ConnectionBroken() && !message.startsWith(u"The X11 connection broke"))
-        return;
+    // Once the connection is broken the toolkit still reports on windows it can no longer
+    // reach (an icon larger than the request length, which is 0 now), and the X library
+    // adds two lines of its own after the toolkit's: the first word about it is the last.
+    if (const int error = X11ConnectionError()) {
+        std::fprintf(stderr, "The X11 connection broke (error %d). Did the X11 server die?\n", error);
+        std::fflush(stderr);
+        _exit(EXIT_FAILURE);
+    }
     toolkitHandler(type, context, message);
 }
 

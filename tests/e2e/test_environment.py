@@ -1,5 +1,7 @@
 # The program in a broken or odd environment: no display, no Chinese font, stray arguments, a bad HOME.
 import os
+import resource
+import socket
 import subprocess
 import tempfile
 import unittest
@@ -105,6 +107,84 @@ class ClosedStreamsTest(unittest.TestCase):
             finally:
                 os.close(write_end)
         self.assertEqual(done.returncode, 1)
+
+
+def cores(x):
+    return [f for f in os.listdir(x.tmp) if f.startswith("core")]
+
+
+class ResourceLimitTest(unittest.TestCase):
+    def test_limits_too_low_end_with_one_line(self):
+        """ulimit -n 5 and 6 ended in GLib's SIGTRAP with a core; ulimit -s 64 and 32 in a fault
+        inside fontconfig's parse of its configuration."""
+        # clang-format off
+        rows = [
+            # ulimit    limits                              the line names
+            ("-n 5",    {resource.RLIMIT_NOFILE: 5},        "ulimit -n 5;"),
+            ("-n 6",    {resource.RLIMIT_NOFILE: 6},        "ulimit -n 6;"),
+            ("-s 64",   {resource.RLIMIT_STACK: 64 << 10},  "ulimit -s 64;"),
+            ("-s 32",   {resource.RLIMIT_STACK: 32 << 10},  "ulimit -s 32;"),
+        ]
+        # clang-format on
+        with XSession() as x:
+            for name, limits, says in rows:
+                with self.subTest(ulimit=name):
+                    proc = x.launch([PROGRAM], limits=limits)
+                    self.assertEqual(x.wait_exit(proc), 1, "a plain failure, not a signal")
+                    lines = x.output(proc)[1].splitlines()
+                    self.assertEqual(len(lines), 1, lines)
+                    self.assertIn(says, lines[0])
+                    self.assertEqual(cores(x), [], "no core dump")
+
+    def test_limits_it_can_raise_or_live_with(self):
+        """A soft limit on files under a higher hard one is raised; at a file-size limit of 0 the
+        first warning into a standard error file killed it with SIGXFSZ and a core."""
+        hard_files = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+        with XSession() as x:
+            warns = {"FONTCONFIG_FILE": only_fonts(x, [DEJAVU])}  # a warning, into the file
+            # clang-format off
+            rows = [
+                # ulimit    limits                                   environment
+                ("-Sn 6",   {resource.RLIMIT_NOFILE: (6, hard_files)}, None),
+                ("-f 0",    {resource.RLIMIT_FSIZE: 0},               warns),
+            ]
+            # clang-format on
+            for name, limits, env in rows:
+                with self.subTest(ulimit=name):
+                    q = QuizWindow(x, PROGRAM, env=env, scale=None, limits=limits).wait_shown()
+                    self.assertEqual(q.caption(), step_caption(1))
+                    q.click(CLOSE)
+                    self.assertEqual(q.wait_exit(), 0)
+                    self.assertEqual(cores(x), [], "no core dump")
+
+
+class SilentServiceTest(unittest.TestCase):
+    def test_starts_without_a_service_that_never_answers(self):
+        """A session bus, an accessibility bus or a session manager that took the connection and never
+        answered held the start-up for good, with no window and no word."""
+        # clang-format off
+        rows = [
+            # variable                    address of the silent socket    the line says
+            ("DBUS_SESSION_BUS_ADDRESS",  "unix:path={}",                 "the session bus (unix:path="),
+            ("DBUS_SESSION_BUS_ADDRESS",  "unix:abstract={},guid=00",     "no accessibility"),
+            ("AT_SPI_BUS_ADDRESS",        "unix:path={}",                 "no accessibility for this run"),
+            ("SESSION_MANAGER",           "local/tavrune:{0},unix/tavrune:{0}", "no session management for this run"),
+        ]
+        # clang-format on
+        with XSession() as x:
+            for number, (variable, address, says) in enumerate(rows):
+                with self.subTest(variable=variable, address=address), socket.socket(socket.AF_UNIX) as silent:
+                    path = os.path.join(x.tmp, f"silent-{number}")
+                    # Abstract names start with a zero byte.
+                    silent.bind(("\0" + path) if "abstract" in address else path)
+                    silent.listen(4)  # the kernel takes connections; nobody ever answers
+                    q = QuizWindow(x, PROGRAM, env={variable: address.format(path)}).wait_shown()
+                    self.assertEqual(q.caption(), step_caption(1))
+                    q.click(CLOSE)
+                    self.assertEqual(q.wait_exit(), 0)
+                    lines = x.output(q.proc)[1].splitlines()
+                    self.assertEqual(len(lines), 1, lines)
+                    self.assertIn(says, lines[0])
 
 
 class OddStartTest(unittest.TestCase):
