@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -12,108 +13,19 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <time.h>
 #include <unistd.h>
+
+#include "desktop/BoundedDBus.h"
 
 namespace {
 
-// How long a service may take to answer its first message.
-constexpr int answerMilliseconds = 2000;
+using Contact = BoundedDBus::Contact;
 
-// A connection on a local socket: path, or an abstract name when it starts with '@'.
-int ConnectLocal(std::string_view name)
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (name.empty() || name.size() >= sizeof address.sun_path)
-        return -1;
-    std::memcpy(address.sun_path, name.data(), name.size());
-    socklen_t length = sizeof address;
-    if (name.front() == '@') {
-        address.sun_path[0] = '\0';
-        length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size());
-    }
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0)
-        return -1;
-    if (connect(socket, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
-        close(socket);
-        return -1;
-    }
-    return socket;
-}
-
-enum class Contact { None, Answers, Silent };
-
-// Connects, sends the greeting and waits for the first byte of the answer. None: nothing
-// takes the connection (the library fails at once there too).
-Contact Greet(std::string_view name, std::string_view greeting)
-{
-    const int socket = ConnectLocal(name);
-    if (socket < 0)
-        return Contact::None;
-    Contact contact = Contact::Silent;
-    if (send(socket, greeting.data(), greeting.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(greeting.size())) {
-        pollfd ready{socket, POLLIN, 0};
-        timespec start{};
-        clock_gettime(CLOCK_MONOTONIC, &start);
-        for (int left = answerMilliseconds; left > 0;) {
-            const int got = poll(&ready, 1, left);
-            if (got > 0) {
-                contact = Contact::Answers; // an answer, or the connection closed: either way no wait
-                break;
-            }
-            if (got < 0 && errno != EINTR)
-                break;
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            left = answerMilliseconds
-                - static_cast<int>((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000);
-        }
-    }
-    close(socket);
-    return contact;
-}
-
-// The local socket of the first unix: entry of a D-Bus address list, as "path" or "@abstract".
-std::string DBusSocket(std::string_view addresses)
-{
-    const std::string_view address = addresses.substr(0, addresses.find(';'));
-    if (!address.starts_with("unix:"))
-        return {};
-    for (std::string_view rest = address.substr(5); !rest.empty();) {
-        const std::string_view entry = rest.substr(0, rest.find(','));
-        rest.remove_prefix(std::min(rest.size(), entry.size() + 1));
-        if (entry.starts_with("path="))
-            return std::string(entry.substr(5));
-        if (entry.starts_with("abstract=")) {
-            std::string name(entry.substr(8));
-            name.front() = '@';
-            return name;
-        }
-    }
-    return {};
-}
-
-// A bus answers the start of the authentication that a D-Bus library begins with.
-Contact GreetBus(std::string_view addresses)
-{
-    const std::string socket = DBusSocket(addresses);
-    if (socket.empty())
-        return Contact::None;
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string greeting(1, '\0');
-    greeting += "AUTH EXTERNAL ";
-    for (const char digit : std::to_string(getuid())) {
-        greeting += hex[static_cast<unsigned char>(digit) >> 4];
-        greeting += hex[static_cast<unsigned char>(digit) & 0xF];
-    }
-    greeting += "\r\n";
-    return Greet(socket, greeting);
-}
+// How long a service may take to answer.
+constexpr std::chrono::milliseconds answerBound{2000};
 
 // The local socket of the first local/ or unix/ entry of SESSION_MANAGER
-// ("local/host:@/tmp/.ICE-unix/123,unix/host:/tmp/.ICE-unix/123").
+// ("local/host:@/tmp/.ICE-unix/123,unix/host:/tmp/.ICE-unix/123"), as a path or "@abstract".
 std::string IceSocket(std::string_view addresses)
 {
     for (std::string_view rest = addresses; !rest.empty();) {
@@ -129,42 +41,105 @@ std::string IceSocket(std::string_view addresses)
 // A session manager answers the byte-order message that the ICE library opens with.
 Contact GreetSessionManager(std::string_view addresses)
 {
-    const std::string socket = IceSocket(addresses);
-    if (socket.empty())
+    const std::string name = IceSocket(addresses);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.empty() || name.size() >= sizeof address.sun_path)
         return Contact::None;
+    std::memcpy(address.sun_path, name.data(), name.size());
+    auto length = static_cast<socklen_t>(sizeof address);
+    if (name.front() == '@') {
+        address.sun_path[0] = '\0';
+        length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size());
+    }
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return Contact::None;
+    Contact contact = Contact::None;
     // Major opcode 0, ICE_ByteOrder, least significant byte first, no further data.
     static constexpr char byteOrder[8] = {0, 1, 0, 0, 0, 0, 0, 0};
-    return Greet(socket, std::string_view(byteOrder, sizeof byteOrder));
+    if (connect(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0
+        && send(socket, byteOrder, sizeof byteOrder, MSG_NOSIGNAL) == sizeof byteOrder) {
+        pollfd ready{socket, POLLIN, 0};
+        int got = 0;
+        const auto deadline = std::chrono::steady_clock::now() + answerBound;
+        do {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            got = poll(&ready, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+        } while (got < 0 && errno == EINTR);
+        contact = got > 0 ? Contact::Answers : Contact::Silent; // an answer, or a close: no wait either way
+    }
+    close(socket);
+    return contact;
 }
 
-void Say(const char* service, const char* address, const char* without)
+void Say(const std::string& what, const char* without)
 {
-    std::fprintf(stderr, "%s: %s (%s) does not answer; %s\n", program_invocation_short_name, service, address, without);
+    std::fprintf(stderr, "%s: %s does not answer; %s\n", program_invocation_short_name, what.c_str(), without);
     std::fflush(stderr);
 }
 
-// Where the toolkit finds nothing to connect to, and fails at once.
+// Where the toolkit finds nothing to connect to, and gives up at once.
 constexpr const char* nowhere = "unix:path=/dev/null";
+constexpr const char* noAccessibility = "no accessibility for this run";
+
+// What the toolkit's accessibility bridge asks the session bus, in its order: whether the
+// accessibility bus is on (only then does it connect), and where it is; then it connects.
+// Each of its calls waits up to 25 s, its connection for good.
+void LeaveOutSilentAccessibilityBus(BoundedDBus& session)
+{
+    const auto status = [&session](const char* property) {
+        return session.Call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
+            {"org.a11y.Status", property});
+    };
+    const BoundedDBus::Answer reader = status("ScreenReaderEnabled");
+    if (reader.Reach == Contact::Answers && !reader.Value)
+        return; // no accessibility bus on this desktop
+    const BoundedDBus::Answer enabled = reader.Reach == Contact::Answers ? status("IsEnabled") : reader;
+    const bool on = std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") || reader.Value == "true" || enabled.Value == "true";
+    BoundedDBus::Answer where = enabled;
+    if (enabled.Reach == Contact::Answers && on)
+        where = session.Call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
+    if (where.Reach != Contact::Answers) {
+        Say("the accessibility bus launcher (org.a11y.Bus)", noAccessibility);
+        setenv("AT_SPI_BUS_ADDRESS", nowhere, 1);
+        return;
+    }
+    if (!on || !where.Value || where.Value->empty())
+        return;
+    if (BoundedDBus(answerBound).Open(*where.Value) == Contact::Silent) {
+        Say("the accessibility bus (" + *where.Value + ")", noAccessibility);
+        setenv("AT_SPI_BUS_ADDRESS", nowhere, 1);
+    }
+}
 
 } // namespace
 
 void LeaveOutSilentServices()
 {
-    // The toolkit's accessibility bridge finds the accessibility bus through the session bus,
-    // unless AT_SPI_BUS_ADDRESS names it.
-    const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (session && *session && GreetBus(session) == Contact::Silent) {
-        Say("the session bus", session, "no accessibility and no desktop settings for this run");
-        setenv("DBUS_SESSION_BUS_ADDRESS", nowhere, 1);
-    }
-    const char* accessibility = std::getenv("AT_SPI_BUS_ADDRESS");
-    if (accessibility && *accessibility && GreetBus(accessibility) == Contact::Silent) {
-        Say("the accessibility bus", accessibility, "no accessibility for this run");
+    const char* named = std::getenv("AT_SPI_BUS_ADDRESS");
+    const std::string accessibility = named ? named : "";
+    // The bridge connects to a bus named there without asking the session bus.
+    if (!accessibility.empty() && BoundedDBus(answerBound).Open(accessibility) == Contact::Silent) {
+        Say("the accessibility bus (" + accessibility + ")", noAccessibility);
         setenv("AT_SPI_BUS_ADDRESS", nowhere, 1);
     }
-    const char* manager = std::getenv("SESSION_MANAGER");
-    if (manager && *manager && GreetSessionManager(manager) == Contact::Silent) {
-        Say("the session manager", manager, "no session management for this run");
-        unsetenv("SESSION_MANAGER");
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) {
+        const std::string session = address;
+        BoundedDBus bus(answerBound);
+        const Contact contact = bus.Open(session);
+        if (contact == Contact::Silent) {
+            Say("the session bus (" + session + ")", "no accessibility and no desktop settings for this run");
+            setenv("DBUS_SESSION_BUS_ADDRESS", nowhere, 1);
+        } else if (contact == Contact::Answers && accessibility.empty()) {
+            LeaveOutSilentAccessibilityBus(bus);
+        }
+    }
+    if (const char* manager = std::getenv("SESSION_MANAGER"); manager && *manager) {
+        const std::string address = manager;
+        if (GreetSessionManager(address) == Contact::Silent) {
+            Say("the session manager (" + address + ")", "no session management for this run");
+            unsetenv("SESSION_MANAGER");
+        }
     }
 }

@@ -1,13 +1,14 @@
 # The program in a broken or odd environment: no display, no Chinese font, stray arguments, a bad HOME.
 import os
 import resource
+import signal
 import socket
 import subprocess
 import tempfile
 import unittest
 
 from quizwindow import CLIENT_SIZE, CLOSE, QuizWindow, program_from_argv, step_caption
-from xsession import DEFAULT_WAIT, XSession
+from xsession import DEFAULT_WAIT, XSession, start_accessibility_bus, start_session_bus
 
 FONT_PACKAGE = "fonts-arphic-uming"
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -185,6 +186,48 @@ class SilentServiceTest(unittest.TestCase):
                     lines = x.output(q.proc)[1].splitlines()
                     self.assertEqual(len(lines), 1, lines)
                     self.assertIn(says, lines[0])
+
+
+    def test_starts_without_a_stopped_bus(self):
+        """With the session bus's daemon, the accessibility bus launcher or the accessibility bus's
+        daemon stopped (SIGSTOP), the start-up waited in the toolkit's accessibility bridge for good."""
+        # clang-format off
+        rows = [
+            # stopped                     the line says
+            ("session bus daemon",        "the session bus ("),
+            ("accessibility launcher",    "the accessibility bus launcher"),
+            ("accessibility bus daemon",  "the accessibility bus (unix:"),
+        ]
+        # clang-format on
+        for stopped, says in rows:
+            with self.subTest(stopped=stopped), XSession() as x:
+                daemon = start_session_bus(x)
+                launcher = start_accessibility_bus(x)
+                pid = {"session bus daemon": daemon.pid, "accessibility launcher": launcher.pid,
+                       "accessibility bus daemon": only_child(launcher.pid)}[stopped]
+                os.kill(pid, signal.SIGSTOP)
+                try:
+                    q = QuizWindow(x, PROGRAM).wait_shown()
+                    self.assertEqual(q.caption(), step_caption(1))
+                    q.click(CLOSE)
+                    self.assertEqual(q.wait_exit(), 0)
+                    lines = x.output(q.proc)[1].splitlines()
+                    self.assertEqual(len(lines), 1, lines)
+                    self.assertIn(says, lines[0])
+                    self.assertIn("no accessibility", lines[0])
+                finally:
+                    os.kill(pid, signal.SIGCONT)
+
+
+def only_child(pid):
+    """The one child process of pid (the accessibility bus launcher starts its bus daemon)."""
+    found = []
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/children", encoding="ascii") as children:
+            found += [int(child) for child in children.read().split()]
+    if len(found) != 1:
+        raise AssertionError(f"process {pid} has children {found}, not one")
+    return found[0]
 
 
 class OddStartTest(unittest.TestCase):
