@@ -5,6 +5,7 @@
 #include <csignal>
 #include <string>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -56,8 +57,17 @@ void RaiseOrRefuse(const NeededLimit& need)
         return;
     if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= need.Needed) {
         limit.rlim_cur = need.Needed;
-        if (setrlimit(need.Resource, &limit) == 0)
+        if (setrlimit(need.Resource, &limit) == 0) {
+            // The C library sized its threads' stacks from the limit at start.
+            if (need.Resource == RLIMIT_STACK) {
+                pthread_attr_t threads;
+                pthread_attr_init(&threads);
+                pthread_attr_setstacksize(&threads, need.Needed);
+                pthread_setattr_default_np(&threads);
+                pthread_attr_destroy(&threads);
+            }
             return;
+        }
     }
     FailStartUp("the limit on " + std::string(need.What) + " is too low: ulimit " + need.Option + " "
         + std::to_string(limit.rlim_cur / need.Unit) + "; it needs at least " + std::to_string(need.Needed / need.Unit));

@@ -138,15 +138,17 @@ class ResourceLimitTest(unittest.TestCase):
                     self.assertEqual(cores(x), [], "no core dump")
 
     def test_limits_it_can_raise_or_live_with(self):
-        """A soft limit on files under a higher hard one is raised; at a file-size limit of 0 the
-        first warning into a standard error file killed it with SIGXFSZ and a core."""
+        """A soft limit on files or stack under a higher hard one is raised; at a file-size limit of 0
+        the first warning into a standard error file killed it with SIGXFSZ and a core."""
         hard_files = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+        hard_stack = resource.getrlimit(resource.RLIMIT_STACK)[1]
         with XSession() as x:
             warns = {"FONTCONFIG_FILE": only_fonts(x, [DEJAVU])}  # a warning, into the file
             # clang-format off
             rows = [
                 # ulimit    limits                                   environment
                 ("-Sn 6",   {resource.RLIMIT_NOFILE: (6, hard_files)}, None),
+                ("-Ss 64",  {resource.RLIMIT_STACK: (64 << 10, hard_stack)}, None),
                 ("-f 0",    {resource.RLIMIT_FSIZE: 0},               warns),
             ]
             # clang-format on
