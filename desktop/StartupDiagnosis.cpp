@@ -15,10 +15,10 @@
 #include <future>
 #include <mutex>
 #include <ranges>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -44,6 +44,7 @@ struct HeldMessage {
 struct StartupDiagnosis::State {
     std::string Platforms;
     QtMessageHandler Previous = nullptr;
+    State* Outer = nullptr; // a diagnosis that this one stands above (in the tests)
     std::mutex Lock;
     bool Holding = true;
     std::vector<HeldMessage> Held;
@@ -57,7 +58,7 @@ struct StartupDiagnosis::State {
 
 namespace {
 
-// The handler's way to the diagnosis while it lives.
+// The handler's way to the newest diagnosis while it lives: Qt takes a plain function.
 std::atomic<StartupDiagnosis::State*> current = nullptr;
 
 bool Tries(std::string_view platforms, std::string_view platform)
@@ -81,17 +82,24 @@ std::string FirstLine(const std::string& text)
 // that accepts and never answers would hold the attempt for good.
 std::string X11Refusal(const char* display)
 {
-    auto attempt = std::make_shared<std::promise<int>>();
-    std::future<int> result = attempt->get_future();
-    std::thread([attempt, name = std::string(display)] {
+    const auto attempt = [](const std::string& name) {
         xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
         const int error = xcb_connection_has_error(connection);
         xcb_disconnect(connection);
-        attempt->set_value(error);
-    }).detach();
-    if (result.wait_for(std::chrono::seconds(3)) != std::future_status::ready)
-        return "the X server does not answer";
-    switch (result.get()) {
+        return error;
+    };
+    int error = 0;
+    try {
+        auto result = std::make_shared<std::promise<int>>();
+        std::future<int> answer = result->get_future();
+        std::thread([result, attempt, name = std::string(display)] { result->set_value(attempt(name)); }).detach();
+        if (answer.wait_for(std::chrono::seconds(3)) != std::future_status::ready)
+            return "the X server does not answer";
+        error = answer.get();
+    } catch (const std::system_error&) {
+        error = attempt(display); // no thread to be had: the toolkit's own attempt has just failed, so will this
+    }
+    switch (error) {
     case 0:
         return {};
     case XCB_CONN_CLOSED_PARSE_ERR:
@@ -279,14 +287,14 @@ StartupDiagnosis::StartupDiagnosis(std::string platforms)
 {
     state_->Platforms = std::move(platforms);
     // Held from the start, so that no message needs the previous handler before it is known.
-    current.store(state_.get());
+    state_->Outer = current.exchange(state_.get());
     state_->Previous = qInstallMessageHandler(HoldingHandler);
 }
 
 StartupDiagnosis::~StartupDiagnosis()
 {
     qInstallMessageHandler(state_->Previous);
-    current.store(nullptr);
+    current.store(state_->Outer);
 }
 
 void StartupDiagnosis::Started()
