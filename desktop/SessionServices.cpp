@@ -113,6 +113,19 @@ void LeaveOutSilentAccessibilityBus(BoundedDBus& session)
     }
 }
 
+// Where the D-Bus library looks for the session bus: the variable, or else the user's bus
+// in the runtime folder, where it is there.
+std::string SessionBusAddress()
+{
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return address;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime)
+        return {};
+    const std::string path = std::string(runtime) + "/bus";
+    return access(path.c_str(), F_OK) == 0 ? "unix:path=" + path : std::string();
+}
+
 } // namespace
 
 void LeaveOutSilentServices()
@@ -124,8 +137,7 @@ void LeaveOutSilentServices()
         Say("the accessibility bus (" + accessibility + ")", noAccessibility);
         setenv("AT_SPI_BUS_ADDRESS", nowhere, 1);
     }
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) {
-        const std::string session = address;
+    if (const std::string session = SessionBusAddress(); !session.empty()) {
         BoundedDBus bus(answerBound);
         const Contact contact = bus.Open(session);
         if (contact == Contact::Silent) {

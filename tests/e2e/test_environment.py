@@ -176,18 +176,31 @@ class SilentServiceTest(unittest.TestCase):
         # clang-format on
         with XSession() as x:
             for number, (variable, address, says) in enumerate(rows):
-                with self.subTest(variable=variable, address=address), socket.socket(socket.AF_UNIX) as silent:
+                with self.subTest(variable=variable, address=address):
                     path = os.path.join(x.tmp, f"silent-{number}")
-                    # Abstract names start with a zero byte.
-                    silent.bind(("\0" + path) if "abstract" in address else path)
-                    silent.listen(4)  # the kernel takes connections; nobody ever answers
-                    q = QuizWindow(x, PROGRAM, env={variable: address.format(path)}).wait_shown()
-                    self.assertEqual(q.caption(), step_caption(1))
-                    q.click(CLOSE)
-                    self.assertEqual(q.wait_exit(), 0)
-                    lines = x.output(q.proc)[1].splitlines()
-                    self.assertEqual(len(lines), 1, lines)
-                    self.assertIn(says, lines[0])
+                    self.runs_beside(x, path, {variable: address.format(path)}, says)
+            # Without the variable the D-Bus library takes the user's bus in the runtime folder.
+            with self.subTest(variable=None, address="$XDG_RUNTIME_DIR/bus"):
+                self.runs_beside(x, os.path.join(x.env["XDG_RUNTIME_DIR"], "bus"), None, "the session bus (unix:path=")
+
+    def runs_beside(self, x, path, env, says):
+        """The program beside a socket at path (abstract where env names it so) that never answers."""
+        abstract = "abstract" in str(env)
+        with socket.socket(socket.AF_UNIX) as silent:
+            # Abstract names start with a zero byte.
+            silent.bind(("\0" + path) if abstract else path)
+            silent.listen(4)  # the kernel takes connections; nobody ever answers
+            try:
+                q = QuizWindow(x, PROGRAM, env=env).wait_shown()
+                self.assertEqual(q.caption(), step_caption(1))
+                q.click(CLOSE)
+                self.assertEqual(q.wait_exit(), 0)
+                lines = x.output(q.proc)[1].splitlines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertIn(says, lines[0])
+            finally:
+                if not abstract:
+                    os.unlink(path)  # so that no later start finds a bus in the runtime folder
 
 
     def test_starts_without_a_stopped_bus(self):
