@@ -191,17 +191,20 @@ class SilentServiceTest(unittest.TestCase):
             silent.bind(("\0" + path) if abstract else path)
             silent.listen(4)  # the kernel takes connections; nobody ever answers
             try:
-                q = QuizWindow(x, PROGRAM, env=env).wait_shown()
-                self.assertEqual(q.caption(), step_caption(1))
-                q.click(CLOSE)
-                self.assertEqual(q.wait_exit(), 0)
-                lines = x.output(q.proc)[1].splitlines()
-                self.assertEqual(len(lines), 1, lines)
-                self.assertIn(says, lines[0])
+                self.works_saying_one_line(x, env, says)
             finally:
                 if not abstract:
                     os.unlink(path)  # so that no later start finds a bus in the runtime folder
 
+    def works_saying_one_line(self, x, env, says):
+        """A window that works and closes, and one line on standard error that says `says`."""
+        q = QuizWindow(x, PROGRAM, env=env).wait_shown()
+        self.assertEqual(q.caption(), step_caption(1))
+        q.click(CLOSE)
+        self.assertEqual(q.wait_exit(), 0)
+        lines = x.output(q.proc)[1].splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn(says, lines[0])
 
     def test_starts_without_a_stopped_bus(self):
         """With the session bus's daemon, the accessibility bus launcher or the accessibility bus's
@@ -209,8 +212,8 @@ class SilentServiceTest(unittest.TestCase):
         # clang-format off
         rows = [
             # stopped                     the line says
-            ("session bus daemon",        "the session bus ("),
-            ("accessibility launcher",    "the accessibility bus launcher"),
+            ("session bus daemon",        "no accessibility and no desktop settings for this run"),
+            ("accessibility launcher",    "the accessibility bus launcher (org.a11y.Bus) does not answer; no accessibility"),
             ("accessibility bus daemon",  "the accessibility bus (unix:"),
         ]
         # clang-format on
@@ -222,14 +225,7 @@ class SilentServiceTest(unittest.TestCase):
                        "accessibility bus daemon": only_child(launcher.pid)}[stopped]
                 os.kill(pid, signal.SIGSTOP)
                 try:
-                    q = QuizWindow(x, PROGRAM).wait_shown()
-                    self.assertEqual(q.caption(), step_caption(1))
-                    q.click(CLOSE)
-                    self.assertEqual(q.wait_exit(), 0)
-                    lines = x.output(q.proc)[1].splitlines()
-                    self.assertEqual(len(lines), 1, lines)
-                    self.assertIn(says, lines[0])
-                    self.assertIn("no accessibility", lines[0])
+                    self.works_saying_one_line(x, None, says)
                 finally:
                     os.kill(pid, signal.SIGCONT)
 
