@@ -1,6 +1,7 @@
 # The program in a broken or odd environment: no display, no Chinese font, stray arguments, a bad HOME.
 import os
 import resource
+import shutil
 import signal
 import socket
 import subprocess
@@ -53,6 +54,37 @@ class NoDisplayTest(unittest.TestCase):
                 self.assertIn(display or "DISPLAY", lines[0])
                 self.assertEqual(done.stdout, b"")
                 self.assertEqual([f for f in os.listdir(tmp) if f.startswith("core")], [], "no core dump")
+
+
+class PlatformPluginTest(unittest.TestCase):
+    def test_display_there_but_not_its_plugin(self):
+        """The line says what the program found: the display answers, the plugin is missing or damaged."""
+        # clang-format off
+        rows = [
+            # plugin file's content   the line says
+            (None,                    "X11 ({display}): its platform plugin is not installed (package libqt6gui6)"),
+            (b"not a library\n",      "X11 ({display}): its platform plugin could not be loaded: {plugin}: "),
+        ]
+        # clang-format on
+        for content, says in rows:
+            with self.subTest(plugin="damaged" if content else "missing"), XSession(window_manager=False) as x:
+                # A copy of the program with a qt.conf beside it that shows the toolkit its own plugin folder.
+                folder = os.path.join(x.tmp, "copy")
+                platforms = os.path.join(folder, "plugins", "platforms")
+                os.makedirs(platforms)
+                copy = os.path.join(folder, "tavrune")
+                shutil.copy(PROGRAM, copy)
+                with open(os.path.join(folder, "qt.conf"), "w", encoding="ascii") as conf:
+                    conf.write("[Paths]\nPlugins = plugins\n")
+                plugin = os.path.join(platforms, "libqxcb.so")
+                if content:
+                    with open(plugin, "wb") as damaged:
+                        damaged.write(content)
+                proc = x.launch([copy])
+                self.assertEqual(x.wait_exit(proc), 1)
+                lines = x.output(proc)[1].splitlines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertIn("cannot open a display: " + says.format(display=x.display, plugin=plugin), lines[0])
 
 
 def only_fonts(x, fonts):
