@@ -14,7 +14,7 @@
 
 namespace {
 
-// Set once, before the handler is installed.
+// Set as the handler is installed, before the toolkit starts any thread that logs.
 QtMessageHandler toolkitHandler = nullptr;
 
 // The X connection's error, 0 while it works.
