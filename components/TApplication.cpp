@@ -146,10 +146,10 @@ int TApplication::Run()
         if (showState_ == TWindowShowState::MinimizedNoActivate)
             ApplyIcon();
         else
-            mainForm_->OnFirstFrame = [this] {
+            QObject::connect(mainForm_, &TForm::FirstFrameShown, mainForm_, [this] {
                 StartUpDone();
                 ApplyIcon();
-            };
+            });
         const DestroyedWindowWatch watch(mainForm_);
         mainForm_->ShowFirst(showState_);
         if (showState_ == TWindowShowState::MinimizedNoActivate)
@@ -161,13 +161,12 @@ int TApplication::Run()
     return exitCode;
 }
 
-int TApplication::MessageBox(std::string_view text, std::string_view caption, int flags)
+void TApplication::MessageBox(std::string_view text, std::string_view caption, int flags)
 {
     QMessageBox box(IconOf(flags), DecodeText(caption), DecodeText(text), QMessageBox::Ok, mainForm_);
     box.setWindowModality(Qt::ApplicationModal);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
-    return IDOK;
 }
 
 void TApplication::Terminate()

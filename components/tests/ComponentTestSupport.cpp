@@ -10,7 +10,7 @@
 
 TFont ProgramFont(int height)
 {
-    return {.Name = ToGb2312(u"宋体"_qs), .Charset = TFontCharset::GB2312_CHARSET, .Height = height};
+    return {.Name = ToGb2312(u"宋体"_qs), .Height = height};
 }
 
 std::string ToGb2312(const QString& text)

@@ -8,6 +8,7 @@ import subprocess
 import tempfile
 import unittest
 
+from prerequisites import require_programs
 from quizwindow import CLIENT_SIZE, CLOSE, QuizWindow, program_from_argv, step_caption
 from xsession import DEFAULT_WAIT, XSession, start_accessibility_bus, start_session_bus
 
@@ -249,6 +250,8 @@ class SilentServiceTest(unittest.TestCase):
             ("accessibility bus daemon",  "the accessibility bus (unix:"),
         ]
         # clang-format on
+        require_programs("dbus-daemon", "dbus-daemon")
+        require_programs("at-spi2-core", "/usr/libexec/at-spi-bus-launcher")
         for stopped, says in rows:
             with self.subTest(stopped=stopped), XSession() as x:
                 daemon = start_session_bus(x)
