@@ -16,6 +16,7 @@
 #include "components/TextCodec.h"
 #include "desktop/DestroyedWindowWatch.h"
 #include "desktop/FontConfiguration.h"
+#include "desktop/HighContrast.h"
 #include "desktop/OutOfMemory.h"
 #include "desktop/ScaleSettings.h"
 #include "desktop/SessionServices.h"
@@ -92,6 +93,7 @@ void TApplication::Initialize(int argc, char** argv)
     diagnosis_ = std::make_unique<StartupDiagnosis>(platforms_);
     qt_ = std::make_unique<QApplication>(argc_, argv_.data());
     diagnosis_->Started();
+    HighContrast::Apply();
 
     // The toolkit's own texts, such as a message box's buttons, in the desktop's language.
     translator_ = std::make_unique<QTranslator>();
