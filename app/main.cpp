@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     InstallOutOfMemoryGuard();
     Application->Initialize(argc, argv);
     Application->SetTitle("Tavrune");
-    Application->SetDesktopFileName(QStringLiteral("org.example.Tavrune"));
+    Application->SetDesktopFileName(QStringLiteral(TAVRUNE_APP_ID));
     Application->SetIcon(QStringLiteral(":/assets/tavrune.ico"));
     Application->CreateForm(Form1);
     if (FirstFrameMark::Wanted())
