@@ -2,9 +2,13 @@
 #include "app/FirstFrameMark.h"
 #include "app/Unit1.h"
 #include "components/TApplication.h"
+#include "desktop/OutOfMemory.h"
+#include "desktop/ProcessGuards.h"
 
 int main(int argc, char* argv[])
 {
+    GuardProcess();
+    InstallOutOfMemoryGuard();
     Application->Initialize(argc, argv);
     Application->SetTitle("Tavrune");
     Application->SetDesktopFileName(QStringLiteral(TAVRUNE_APP_ID));
