@@ -25,6 +25,8 @@
 #include "desktop/OutOfMemory.h"
 #include "components/TextCodec.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // X11 first, also on a Wayland desktop (through XWayland): there the program
@@ -172,10 +174,10 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 {
     // The toolkit waits for its threads (the X event reader, the D-Bus connection): one
     // that could not be made would leave the program hanging with no window.
-    static const QString noThread = u"QThread::start: Thread creation error"_qs;
+    static const QString noThread = u"QThread::start: Thread creation error"_s;
     // Out of memory inside the X library breaks the connection: the toolkit would
     // blame the server.
-    if (message.startsWith(u"The X11 connection broke"_qs) && AddressSpaceExhausted())
+    if (message.startsWith(u"The X11 connection broke"_s) && AddressSpaceExhausted())
         OutOfMemory();
     if (message.startsWith(noThread)) {
         if (AddressSpaceExhausted())
@@ -322,7 +324,7 @@ void TApplication::Initialize(int argc, char** argv)
     // toolkit would abort on the first window.
     if (!QGuiApplication::primaryScreen())
         Fail("cannot start the platform \"" + QGuiApplication::platformName().toStdString()
-            + "\": it has no screen (" + FirstComplaint(u"no screen found"_qs) + ")");
+            + "\": it has no screen (" + FirstComplaint(u"no screen found"_s) + ")");
     // The complaints of the platforms tried before the one that worked are no news.
     auto news = heldMessages.begin();
     for (auto held = heldMessages.begin(); held != heldMessages.end(); ++held) {
@@ -338,7 +340,7 @@ void TApplication::Initialize(int argc, char** argv)
 
     // The toolkit's own texts, such as a message box's buttons, in the desktop's language.
     translator_ = std::make_unique<QTranslator>();
-    if (translator_->load(QLocale(), u"qtbase"_qs, u"_"_qs, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator_->load(QLocale(), u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator_.get());
 }
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
@@ -25,7 +27,7 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
 
 void SetX11IconName(QWindow* window, const QString& name)
 {
-    if (!window || QGuiApplication::platformName() != u"xcb"_qs)
+    if (!window || QGuiApplication::platformName() != u"xcb"_s)
         return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
