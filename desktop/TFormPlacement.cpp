@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
 
@@ -45,6 +46,8 @@ void TFormPlacement::CentreOnScreen()
 
 void TFormPlacement::ShowFirst(TWindowShowState state)
 {
+    holdsFixedSize_ = QGuiApplication::platformName() == u"wayland"
+        && QVersionNumber::fromString(QString::fromLatin1(qVersion())) >= QVersionNumber(6, 7);
     CentreOnScreen();
     switch (state) {
     case TWindowShowState::Normal:
@@ -104,6 +107,22 @@ bool TFormPlacement::eventFilter(QObject* watched, QEvent* event)
         if (form_->windowState() == Qt::WindowNoState && form_->pos() == placedAt_
             && CentredFramePosition() != placedAt_)
             CentreOnScreen();
+        break;
+    case QEvent::Resize:
+        // Qt's Wayland platform from 6.7 on takes any size the compositor configures, also
+        // one outside a fixed-size window's limits (sway 1.10 configures the old client size
+        // when the program takes over the title bar, which cut off the bottom row of controls);
+        // up to 6.6 it held the window to its limits itself. The form goes back to its size.
+        if (holdsFixedSize_ && form_->windowState() == Qt::WindowNoState
+            && form_->minimumSize() == form_->maximumSize() && form_->size() != form_->minimumSize()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (form_->windowState() == Qt::WindowNoState && form_->size() != form_->minimumSize())
+                        form_->resize(form_->minimumSize());
+                },
+                Qt::QueuedConnection);
+        }
         break;
     case QEvent::WindowStateChange:
         // A window opened maximised goes back to its fixed size once restored, and
