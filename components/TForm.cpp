@@ -18,6 +18,7 @@
 
 #include "components/ControlPlacement.h"
 #include "desktop/OutOfMemory.h"
+#include "desktop/RunningQt.h"
 #include "desktop/TAccessible.h"
 #include "components/TBitBtn.h"
 #include "desktop/TFormPlacement.h"
@@ -129,8 +130,11 @@ void TForm::SetCaption(std::string_view caption)
         return;
     caption_ = caption;
     setWindowTitle(DecodeText(caption_));
-    // Qt does not tell screen readers of a new title, and the step caption is how they hear the step.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.4 does not tell screen readers of a new title (6.8 does), and the step caption is how
+    // they hear the step.
     TAccessible::NameChanged(this);
+#endif
 }
 
 void TForm::SetTaskbarCaption(std::string_view caption)
@@ -241,10 +245,13 @@ void TForm::paintEvent(QPaintEvent* event)
     if (!painted_ && !HasBackingImage(this) && AddressSpaceExhausted())
         OutOfMemory();
     QWidget::paintEvent(event);
-    // Where the toolkit draws the title bar itself (Wayland), turning it on or
-    // off gives the window a new, empty buffer in which only this form is
-    // repainted; its controls must be painted into it too.
-    if (const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins(); frame != frameMargins_) {
+    // Where Qt 6.4 draws the title bar itself (Wayland), turning it on or off
+    // gives the window a new, empty buffer in which only this form is
+    // repainted; its controls must be painted into it too. From 6.8 on Qt
+    // paints a new buffer whole.
+    static const bool emptiesNewFrame = !RunningQtAtLeast(6, 8);
+    if (const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        emptiesNewFrame && frame != frameMargins_) {
         frameMargins_ = frame;
         QMetaObject::invokeMethod(
             this,

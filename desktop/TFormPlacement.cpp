@@ -4,11 +4,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+
+#include "desktop/RunningQt.h"
 
 TFormPlacement::TFormPlacement(QWidget* form)
     : QObject(form)
@@ -46,8 +47,7 @@ void TFormPlacement::CentreOnScreen()
 
 void TFormPlacement::ShowFirst(TWindowShowState state)
 {
-    holdsFixedSize_ = QGuiApplication::platformName() == u"wayland"
-        && QVersionNumber::fromString(QString::fromLatin1(qVersion())) >= QVersionNumber(6, 7);
+    holdsFixedSize_ = QGuiApplication::platformName() == u"wayland" && RunningQtAtLeast(6, 7);
     CentreOnScreen();
     switch (state) {
     case TWindowShowState::Normal:
