@@ -72,9 +72,9 @@ QAccessibleInterface* FormAccessible(const QString&, QObject* object)
     return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
 }
 
-// Draws a control through a 32-bit picture. The toolkit smears one-bit glyphs (the
-// small Song faces' embedded bitmaps) straight onto a 16-bit surface, but copies a
-// deep picture onto it correctly.
+// Draws a control through a 32-bit picture. Qt (6.4 and 6.8 alike) smears one-bit
+// glyphs (the small Song faces' embedded bitmaps) straight onto a 16-bit surface,
+// but copies a deep picture onto it correctly.
 class PaintedDeep : public QGraphicsEffect {
 protected:
     void draw(QPainter* painter) override

@@ -132,7 +132,7 @@ bool TFormPlacement::eventFilter(QObject* watched, QEvent* event)
             centreWhenPainted_ = true;
         }
         // Where the toolkit draws the title bar itself (Wayland), its maximise
-        // button cannot be hidden; a press on it is undone.
+        // button cannot be hidden (Qt 6.4 and 6.8); a press on it is undone.
         if (form_->isMaximized() && form_->maximumSize() == form_->minimumSize()) {
             QMetaObject::invokeMethod(
                 this, [this] { form_->setWindowState(form_->windowState() & ~Qt::WindowMaximized); },
