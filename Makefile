@@ -42,7 +42,7 @@ test-sanitize:
 bench:
 	scripts/install-deps bench
 	$(call compile,$(BUILD),$(release) -DBUILD_TESTING=ON)
-	bench/run $(BUILD)
+	bench/run $(BUILD) --readme README.md
 
 # A Debian package of the program from a build without the tests.
 package:

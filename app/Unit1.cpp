@@ -8,7 +8,7 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1()
 {
-    SetFont({.Name = "宋体", .Charset = TFontCharset::GB2312_CHARSET, .Height = -12, .Color = TColor::clWindowText});
+    SetFont({.Name = "宋体", .Height = -12});
     SetColor(TColor::clBtnFace);
     SetClientSize(497, 273);
 

@@ -10,6 +10,7 @@ int main(int argc, char* argv[])
     Application->SetDesktopFileName(QStringLiteral("org.example.Tavrune"));
     Application->SetIcon(QStringLiteral(":/assets/tavrune.ico"));
     Application->CreateForm(Form1);
-    FirstFrameMark::InstallOn(Form1);
+    if (FirstFrameMark::Wanted())
+        QObject::connect(Form1, &TForm::FirstFrameShown, &FirstFrameMark::Mark);
     return Application->Run();
 }

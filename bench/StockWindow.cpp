@@ -12,7 +12,26 @@
 #include <QRadioButton>
 #include <QStatusBar>
 
+#include "app/tests/ExpectedWindow.h"
+
 namespace {
+
+QString Text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// A control's bounds as the tests' oracle declares them.
+QRect Bounds(std::string_view name)
+{
+    const TExpectedControl& c = ExpectedControl(name);
+    return {c.Left, c.Top, c.Width, c.Height};
+}
+
+QPoint Position(std::string_view name)
+{
+    return Bounds(name).topLeft();
+}
 
 // A glyph whose bottom-left colour is transparent.
 QIcon Glyph(const QString& path)
@@ -23,19 +42,20 @@ QIcon Glyph(const QString& path)
     return QIcon(pixmap);
 }
 
-QPushButton* Button(QWidget* parent, const QString& text, const QString& glyph, int left, QSize glyphSize)
+QPushButton* Button(QWidget* parent, std::string_view name, const QString& glyph)
 {
-    auto* button = new QPushButton(Glyph(glyph), text, parent);
-    button->setIconSize(glyphSize);
-    button->setGeometry(left, 216, 75, 25);
+    const QIcon icon = Glyph(glyph);
+    auto* button = new QPushButton(icon, Text(ExpectedControl(name).Text), parent);
+    button->setIconSize(icon.availableSizes().value(0));
+    button->setGeometry(Bounds(name));
     return button;
 }
 
-QFrame* Panel(QWidget* parent, QRect bounds)
+QFrame* Panel(QWidget* parent, std::string_view name)
 {
     auto* panel = new QFrame(parent);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setGeometry(bounds);
+    panel->setGeometry(Bounds(name));
     return panel;
 }
 
@@ -45,7 +65,7 @@ StockWindow::StockWindow()
 {
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(497, 273);
+    setFixedSize(ClientWidth, ClientHeight);
 
     // The Song face for the client area; the status bar keeps the desktop's font.
     auto* client = new QWidget(this);
@@ -55,26 +75,26 @@ StockWindow::StockWindow()
     client->setFont(song);
     setCentralWidget(client);
 
-    auto* credit = new QLabel(QStringLiteral("本测试题由美国乔治亚州立大学社会学家Dranwick设计"), client);
-    credit->move(160, 8);
+    auto* credit = new QLabel(Text(CreditLine), client);
+    credit->move(Position("Label3"));
     heading_ = new QLabel(client);
-    heading_->move(159, 32);
-    QFrame* question = Panel(client, {152, 56, 337, 145});
+    heading_->move(Position("Label2"));
+    QFrame* question = Panel(client, "Panel1");
     body_ = new QLabel(question);
-    body_->setGeometry(16, 16, 306, 57);
+    body_->setGeometry(Bounds("Label1"));
     body_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     body_->setWordWrap(true);
     FirstAnswer = new QRadioButton(question);
-    FirstAnswer->setGeometry(48, 88, 250, 17);
+    FirstAnswer->setGeometry(Bounds("r1"));
     SecondAnswer = new QRadioButton(question);
-    SecondAnswer->setGeometry(48, 112, 250, 17);
+    SecondAnswer->setGeometry(Bounds("r2"));
     answers_ = new QButtonGroup(this);
     answers_->addButton(FirstAnswer, 1);
     answers_->addButton(SecondAnswer, 2);
 
-    PreviousButton = Button(client, QStringLiteral("上一步"), QStringLiteral(":/assets/left.bmp"), 216, {13, 13});
-    NextButton = Button(client, QStringLiteral("下一步"), QStringLiteral(":/assets/right.bmp"), 304, {13, 13});
-    QPushButton* close = Button(client, QStringLiteral("关闭"), QStringLiteral(":/bench/close.bmp"), 400, {18, 18});
+    PreviousButton = Button(client, "BitBtn1", QStringLiteral(":/assets/left.bmp"));
+    NextButton = Button(client, "BitBtn2", QStringLiteral(":/assets/right.bmp"));
+    QPushButton* close = Button(client, "BitBtn3", QStringLiteral(":/bench/close.bmp"));
     connect(PreviousButton, &QPushButton::clicked, this, [this] {
         quiz_.Previous();
         Show();
@@ -82,18 +102,19 @@ StockWindow::StockWindow()
     connect(NextButton, &QPushButton::clicked, this, &StockWindow::Next);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
-    auto* picture = new QLabel(Panel(client, {8, 10, 126, 236}));
-    picture->setGeometry(2, 1, 123, 234);
+    auto* picture = new QLabel(Panel(client, "Panel2"));
+    picture->setGeometry(Bounds("Image1"));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setPixmap(QPixmap(QStringLiteral(":/assets/picture.bmp")));
 
+    // QStatusBar places the panels by its own margins and spacing, as a stock window does.
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
-    bar->setFixedHeight(22);
-    auto* welcome = new QLabel(QStringLiteral("欢迎使用本程序并提出宝贵意见。  Morvel  ★  1999年10月1日"));
+    bar->setFixedHeight(Bounds("StatusBar1").height());
+    auto* welcome = new QLabel(Text(ExpectedPanels[0].Text));
     welcome->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    welcome->setFixedWidth(353);
-    auto* mail = new QLabel(QStringLiteral("E-mail: morvel@x.test"));
+    welcome->setFixedWidth(ExpectedPanels[0].Right - ExpectedPanels[0].Left);
+    auto* mail = new QLabel(Text(MailPanelPrefix) + Text(MailAddress));
     mail->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     bar->addWidget(welcome);
     bar->addWidget(mail, 1);
@@ -107,7 +128,7 @@ void StockWindow::Next()
 {
     const auto choice = static_cast<TAnswerChoice>(std::max(answers_->checkedId(), 0));
     if (quiz_.Next(choice) == TNextOutcome::NeedAnswer) {
-        QMessageBox::critical(this, QStringLiteral("提示"), QStringLiteral("请选择一个答案"));
+        QMessageBox::critical(this, Text(MissingAnswerTitle), Text(MissingAnswerText));
         return;
     }
     Show();

@@ -4,21 +4,23 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "app/FirstFrameMark.h"
+#include "app/tests/ExpectedWindow.h"
+#include "bench/FirstPaintWatch.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QWidget window;
-    window.setFixedSize(497, 273);
+    window.setFixedSize(ClientWidth, ClientHeight);
     QFont font;
     font.setFamilies({QStringLiteral("AR PL UMing CN")});
     font.setPixelSize(12);
     font.setStyleStrategy(QFont::NoAntialias);
     window.setFont(font);
-    QLabel label(QStringLiteral("请尽可能诚实地回答每一个问题"), &window);
-    label.move(159, 32);
-    FirstFrameMark::InstallOn(&window);
+    const TExpectedControl& heading = ExpectedControl("Label2");
+    QLabel label(QString::fromUtf8(heading.Text.data(), static_cast<qsizetype>(heading.Text.size())), &window);
+    label.move(heading.Left, heading.Top);
+    FirstPaintWatch::InstallOn(&window);
     window.show();
     return QApplication::exec();
 }

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "app/Unit1.h"
+#include "app/tests/ExpectedWindow.h"
 #include "bench/StockWindow.h"
 
 namespace {
@@ -176,14 +177,17 @@ Subject Bare()
         .Build =
             [label] {
                 auto* window = new QWidget;
-                window->setFixedSize(497, 273);
+                window->setFixedSize(ClientWidth, ClientHeight);
                 QFont font;
                 font.setFamilies({QStringLiteral("AR PL UMing CN")});
                 font.setPixelSize(12);
                 font.setStyleStrategy(QFont::NoAntialias);
                 window->setFont(font);
                 *label = new QLabel(lines[0], window);
-                (*label)->setGeometry(168, 72, 306, 57);
+                // Where the question stands in Tavrune's window.
+                const TExpectedControl& panel = ExpectedControl("Panel1");
+                const TExpectedControl& body = ExpectedControl("Label1");
+                (*label)->setGeometry(panel.Left + body.Left, panel.Top + body.Top, body.Width, body.Height);
                 return window;
             },
         .Next =

@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "app/FirstFrameMark.h"
+#include "bench/FirstPaintWatch.h"
 #include "bench/StockWindow.h"
 
 int main(int argc, char* argv[])
@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tavrune"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/tavrune.ico")));
     StockWindow window;
-    FirstFrameMark::InstallOn(&window);
+    FirstPaintWatch::InstallOn(&window);
     window.show();
     return QApplication::exec();
 }

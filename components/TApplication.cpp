@@ -22,6 +22,7 @@
 #include <xcb/xproto.h>
 
 #include "desktop/FontConfiguration.h"
+#include "desktop/HighContrast.h"
 #include "desktop/OutOfMemory.h"
 #include "components/TextCodec.h"
 
@@ -337,6 +338,7 @@ void TApplication::Initialize(int argc, char** argv)
             QString::fromStdString(held.Text));
     }
     heldMessages.clear();
+    HighContrast::Apply();
 
     // The toolkit's own texts, such as a message box's buttons, in the desktop's language.
     translator_ = std::make_unique<QTranslator>();
@@ -391,10 +393,10 @@ int TApplication::Run()
         if (showState_ == TWindowShowState::MinimizedNoActivate)
             ApplyIcon();
         else
-            mainForm_->OnFirstFrame = [this] {
+            QObject::connect(mainForm_, &TForm::FirstFrameShown, mainForm_, [this] {
                 StartUpDone();
                 ApplyIcon();
-            };
+            });
         DestroyedWindowWatch watch;
         qt_->installNativeEventFilter(&watch);
         mainForm_->ShowFirst(showState_);
@@ -414,13 +416,12 @@ int TApplication::Run()
     return exitCode;
 }
 
-int TApplication::MessageBox(std::string_view text, std::string_view caption, int flags)
+void TApplication::MessageBox(std::string_view text, std::string_view caption, int flags)
 {
     QMessageBox box(IconOf(flags), DecodeText(caption), DecodeText(text), QMessageBox::Ok, mainForm_);
     box.setWindowModality(Qt::ApplicationModal);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
-    return IDOK;
 }
 
 void TApplication::Terminate()

@@ -13,10 +13,9 @@
 class QApplication;
 class QTranslator;
 
-// Message-box style bits and the answer they give.
+// Message-box style bits: the buttons (OK alone) and the icon.
 constexpr int MB_OK = 0x00;
 constexpr int MB_ICONSTOP = 0x10;
-constexpr int IDOK = 1;
 
 // Owns the toolkit, the forms and the launch options. The first form created
 // is the main form: closing it ends the event loop.
@@ -48,14 +47,13 @@ public:
     }
 
     TForm* MainForm() const { return mainForm_; }
-    TWindowShowState ShowState() const { return showState_; }
 
     // Shows the main form and dispatches events until it closes; returns the exit code,
     // 1 when another program destroyed the main window. A destroyed box counts as closed.
     int Run();
 
-    // Modal over the application; returns the button pressed.
-    int MessageBox(std::string_view text, std::string_view caption, int flags);
+    // Modal over the application, with its one OK button; returns once it is closed.
+    void MessageBox(std::string_view text, std::string_view caption, int flags);
 
     // Releases the forms and the toolkit; Run does this on its way out.
     void Terminate();

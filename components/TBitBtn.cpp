@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "components/BitmapFile.h"
+#include "desktop/HighContrast.h"
 #include "desktop/TAccessible.h"
 #include "components/TextCodec.h"
 
@@ -154,7 +155,23 @@ void TBitBtn::paintEvent(QPaintEvent*)
     const QRect textRect(qRound(origin.x() + glyphSize.width() + gap), qRound(origin.y()), textWidth + 1, height());
     const int textFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 
-    if (isEnabled()) {
+    if (HighContrast::Active()) {
+        // The glyph's black outline in the text colour, so that it shows on a dark face too; greyed,
+        // only that outline, in the greyed text colour, which the etched look's two edge colours would not give.
+        const QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+        if (!disabledMask_.isNull()) {
+            if (isEnabled()) {
+                QImage glyph = glyph_;
+                glyph.setDevicePixelRatio(ratio);
+                painter.drawImage(glyphAt, glyph);
+            }
+            QImage outline = Etch(disabledMask_, ink, 0);
+            outline.setDevicePixelRatio(ratio);
+            painter.drawImage(glyphAt, outline);
+        }
+        painter.setPen(ink);
+        painter.drawText(textRect, textFlags, text());
+    } else if (isEnabled()) {
         if (!glyph_.isNull()) {
             if (glyph_.devicePixelRatio() != ratio)
                 glyph_.setDevicePixelRatio(ratio);

@@ -14,7 +14,8 @@ enum class TBitBtnKind { bkCustom, bkClose };
 
 // Draws the glyph and the caption itself: the glyph's bottom-left colour is
 // transparent, and a disabled button shows only the glyph's black pixels and
-// its caption, etched. Enter and Space press it; Esc never does. A button that
+// its caption, etched; in high contrast the glyph's black pixels are drawn in the
+// text colour, and a disabled button's in the greyed one, without the etching. Enter and Space press it; Esc never does. A button that
 // goes grey while it has the focus keeps it, so that the next key press lands
 // nowhere rather than on a command the user did not choose; Tab moves on from it.
 class TBitBtn : public QPushButton {

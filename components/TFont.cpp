@@ -57,10 +57,6 @@ QFont TFont::ToQFont() const
     if (!family.isEmpty())
         font.setFamilies({family});
     font.setPixelSize(Height < 0 ? -Height : (Height > 0 ? Height : 12));
-    font.setBold(Style.Bold);
-    font.setItalic(Style.Italic);
-    font.setUnderline(Style.Underline);
-    font.setStrikeOut(Style.StrikeOut);
     // At small sizes the Song faces read crisp only from their embedded
     // bitmaps, which FreeType uses when the glyphs are not antialiased.
     if (song && font.pixelSize() <= 16)

@@ -1,29 +1,17 @@
-// A font as the forms describe it: face name, charset, height in pixels, colour and style.
+// A font as the forms describe it: face name and height in pixels. Its colour is the palette's
+// window text, which labels and radio buttons draw in, and its character set is the program's
+// one code page (TextCodec.h).
 #pragma once
 
 #include <QFont>
 
 #include <string>
 
-#include "components/TColor.h"
-
-enum class TFontCharset { DEFAULT_CHARSET, GB2312_CHARSET };
-
-struct TFontStyles {
-    bool Bold = false;
-    bool Italic = false;
-    bool Underline = false;
-    bool StrikeOut = false;
-};
-
 // Maps a face name to an installed family: "宋体" (SimSun) becomes the first
 // Song-style face on this desktop, and a missing CJK font is reported once.
 struct TFont {
     std::string Name; // in the program's code page, like every text
-    TFontCharset Charset = TFontCharset::DEFAULT_CHARSET; // both decode as code page 936 (TextCodec.h)
     int Height = -12; // negative: character height in pixels
-    TColor Color = TColor::clWindowText; // the palette's window text, which labels and radio buttons draw in
-    TFontStyles Style;
 
     QFont ToQFont() const;
 };

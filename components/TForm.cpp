@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int DesignTextHeight = 12;
-
 std::vector<QWidget*> ChildControls(const QWidget* parent)
 {
     std::vector<QWidget*> children;
@@ -103,9 +101,10 @@ TForm::TForm()
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     placement_ = new TFormPlacement(this);
+    connect(this, &TForm::FirstFrameShown, placement_, &TFormPlacement::FirstFrameShown);
     setAutoFillBackground(true);
-    setBackgroundRole(PaletteRole(color_));
-    QWidget::setFont(font_.ToQFont());
+    setBackgroundRole(PaletteRole(TColor::clBtnFace));
+    QWidget::setFont(TFont{}.ToQFont());
     [[maybe_unused]] static const bool accessibleAsFrame = [] {
         QAccessible::installFactory(FormAccessible);
         return true;
@@ -149,14 +148,12 @@ void TForm::SetTaskbarCaption(std::string_view caption)
 
 void TForm::SetFont(const TFont& font)
 {
-    font_ = font;
-    QWidget::setFont(font_.ToQFont());
+    QWidget::setFont(font.ToQFont());
 }
 
 void TForm::SetColor(TColor color)
 {
-    color_ = color;
-    setBackgroundRole(PaletteRole(color_));
+    setBackgroundRole(PaletteRole(color));
 }
 
 void TForm::Close()
@@ -166,11 +163,7 @@ void TForm::Close()
 
 int TForm::ScaleValue(int value, int measuredTextHeight)
 {
-    // Rounds half away from zero, as integer layouts expect.
-    const long long product = static_cast<long long>(value) * measuredTextHeight;
-    const long long half = DesignTextHeight / 2;
-    const long long scaled = product >= 0 ? (product + half) / DesignTextHeight : (product - half) / DesignTextHeight;
-    return static_cast<int>(scaled);
+    return ScaleLength(value, measuredTextHeight);
 }
 
 void TForm::Create()
@@ -195,7 +188,7 @@ void TForm::ScaleToFont()
     // Logical pixels already follow the screen's dots per inch; what is left
     // is a font whose text height differs from the one the layout was drawn for.
     const int measured = QFontMetrics(QWidget::font()).height();
-    measuredTextHeight_ = measured;
+    SetLayoutTextHeight(this, measured);
     if (measured == DesignTextHeight)
         return;
     ScaleChildren(this, measured);
@@ -226,9 +219,20 @@ void TForm::ShowFirst(TWindowShowState state)
 
 bool TForm::event(QEvent* event)
 {
-    // The native window exists from here on, before it is first mapped.
-    if (event->type() == QEvent::WinIdChange && !taskbarCaption_.empty())
-        SetX11IconName(windowHandle(), windowIconText());
+    switch (event->type()) {
+    case QEvent::WinIdChange:
+        // The native window exists from here on, before it is first mapped.
+        if (!taskbarCaption_.empty())
+            SetX11IconName(windowHandle(), windowIconText());
+        break;
+    case QEvent::Paint:
+        if (!painted_)
+            FirstPaint();
+        RepaintControlsIfFrameChanged();
+        break;
+    default:
+        break;
+    }
     return QWidget::event(event);
 }
 
@@ -239,41 +243,34 @@ void TForm::closeEvent(QCloseEvent* event)
         Q_EMIT Closed();
 }
 
-void TForm::paintEvent(QPaintEvent* event)
+void TForm::FirstPaint()
 {
+    painted_ = true;
     // Without memory for the window's picture the toolkit leaves it blank for ever.
-    if (!painted_ && !HasBackingImage(this) && AddressSpaceExhausted())
+    if (!HasBackingImage(this) && AddressSpaceExhausted())
         OutOfMemory();
-    QWidget::paintEvent(event);
+    // Queued, so that it comes once the controls are painted and the frame is flushed.
+    QMetaObject::invokeMethod(this, &TForm::FirstFrameShown, Qt::QueuedConnection);
+}
+
+void TForm::RepaintControlsIfFrameChanged()
+{
     // Where Qt 6.4 draws the title bar itself (Wayland), turning it on or off
     // gives the window a new, empty buffer in which only this form is
     // repainted; its controls must be painted into it too. From 6.8 on Qt
     // paints a new buffer whole.
     static const bool emptiesNewFrame = !RunningQtAtLeast(6, 8);
-    if (const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-        emptiesNewFrame && frame != frameMargins_) {
-        frameMargins_ = frame;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                for (QWidget* control : findChildren<QWidget*>())
-                    control->update();
-            },
-            Qt::QueuedConnection);
-    }
-    if (painted_)
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (!emptiesNewFrame || frame == frameMargins_)
         return;
-    painted_ = true;
-    if (OnFirstFrame) {
-        // Queued, so that it runs once the controls are painted and the frame is flushed.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (OnFirstFrame)
-                    OnFirstFrame();
-            },
-            Qt::QueuedConnection);
-    }
+    frameMargins_ = frame;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (QWidget* control : findChildren<QWidget*>())
+                control->update();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)

@@ -1,4 +1,4 @@
-// A top-level window with a fixed single border, centred on the screen when first shown.
+// A top-level window with a fixed single border, scaled to its font, with its tab chain and first focus.
 #pragma once
 
 #include <QWidget>
@@ -35,13 +35,10 @@ public:
 
     // What the taskbar, pagers and the minimised icon call the window; the
     // application gives its main form its own title.
-    const std::string& TaskbarCaption() const { return taskbarCaption_; }
     void SetTaskbarCaption(std::string_view caption);
 
-    const TFont& Font() const { return font_; }
     void SetFont(const TFont& font);
 
-    TColor Color() const { return color_; }
     void SetColor(TColor color);
 
     void Close();
@@ -52,8 +49,6 @@ public:
     // Runs before any control sees the key; returning true swallows it.
     std::function<bool(int key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
     std::function<void()> OnCreate;
-    // Runs once the first frame is out, for work that need not delay it.
-    std::function<void()> OnFirstFrame;
 
     // Called once by the application object after construction: scales the
     // layout to the font, builds the tab chain, runs OnCreate, sets the first focus.
@@ -64,19 +59,17 @@ public:
 
     // measured / 12 of the form's font, applied to every position and size.
     static int ScaleValue(int value, int measuredTextHeight);
-    // A length of the layout as drawn, scaled as the controls' positions are (after Create).
-    int Scaled(int value) const { return ScaleValue(value, measuredTextHeight_); }
 
 Q_SIGNALS:
     // The window has closed; the application ends its event loop when its main form closes.
     void Closed();
+    // Once, when the first frame with every control painted is out: for work that need not
+    // delay it (placement, the application icon, the benchmark's mark).
+    void FirstFrameShown();
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // Ends the program as out of memory when the first frame has no memory for its picture; repaints
-    // the controls when the toolkit's own title bar comes or goes; tells of the first frame.
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -84,14 +77,14 @@ private:
     void ScaleToFont();
     static void BuildTabChain(const std::vector<QWidget*>& chain);
     void FocusFirstTabStop(const std::vector<QWidget*>& chain);
+    // The first paint: ends the program when it has no memory to paint into, else queues FirstFrameShown.
+    void FirstPaint();
+    void RepaintControlsIfFrameChanged();
 
     QSize clientSize_;
-    int measuredTextHeight_ = 12;
     std::string caption_;
     std::string taskbarCaption_;
-    TFont font_;
-    TColor color_ = TColor::clBtnFace;
-    bool painted_ = false;
+    bool painted_ = false; // the first frame has been painted
     TFormPlacement* placement_ = nullptr; // owned as a child
     QMargins frameMargins_; // the title bar and border around the client area, when last painted
 };

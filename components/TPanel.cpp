@@ -63,7 +63,7 @@ QAccessibleInterface* PanelAccessibleFor(const QString&, QObject* object)
 } // namespace
 
 TPanel::TPanel(QWidget* parent, TBounds bounds, Settings settings)
-    : QFrame(parent)
+    : QWidget(parent)
     , bevelOuter_(settings.BevelOuter)
     , bevelInner_(settings.BevelInner)
 {

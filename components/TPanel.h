@@ -1,13 +1,13 @@
 // A container with an optional one-pixel bevel; its children sit in its client coordinates.
 #pragma once
 
-#include <QFrame>
+#include <QWidget>
 
 #include "components/ControlPlacement.h"
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised };
 
-class TPanel : public QFrame {
+class TPanel : public QWidget {
     Q_OBJECT
 
 public:

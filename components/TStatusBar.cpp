@@ -10,7 +10,6 @@
 #include <QtMath>
 
 #include "components/TFont.h"
-#include "components/TForm.h"
 #include "components/TextCodec.h"
 
 namespace {
@@ -166,12 +165,11 @@ void TStatusBar::resizeEvent(QResizeEvent* event)
 
 void TStatusBar::LayOutPanels()
 {
-    const auto* form = qobject_cast<const TForm*>(window());
     int left = 0;
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         const bool last = i + 1 == labels_.size();
         // Each panel has its whole width, border included; the next starts after the gap.
-        const int stated = form ? form->Scaled(panels_[i].Width) : panels_[i].Width;
+        const int stated = ScaledInWindow(this, panels_[i].Width);
         const int width = last ? this->width() - left : stated;
         labels_[i]->setGeometry(left, PanelGap, std::max(0, width), height() - PanelGap);
         left += width + PanelGap;

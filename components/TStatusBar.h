@@ -18,7 +18,8 @@ struct TStatusPanel {
 // Uses the desktop's status-bar font, not its form's, and follows it when
 // the desktop changes it; where that font would cut a panel's text, it draws
 // the font at the largest size at which every text fits. Panel widths scale
-// with the form's layout. No size grip: forms here are not resizable.
+// with the form's layout. No size grip: forms here are not resizable. It is a QStatusBar for
+// screen readers alone: the toolkit's accessibility gives that class the status-bar role.
 class TStatusBar : public QStatusBar {
     Q_OBJECT
 

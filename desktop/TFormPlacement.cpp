@@ -68,6 +68,18 @@ void TFormPlacement::ShowFirst(TWindowShowState state)
     }
 }
 
+void TFormPlacement::FirstFrameShown()
+{
+    // The first frame is committed, and so shown, before the request.
+    if (minimiseOnceShown_)
+        form_->setWindowState(form_->windowState() | Qt::WindowMinimized);
+    // By the first frame the window manager has framed the window: centre the frame,
+    // unless someone has moved the window since it was placed.
+    if (form_->windowState() == Qt::WindowNoState && form_->frameGeometry().size() != form_->size()
+        && form_->pos() == placedAt_)
+        CentreOnScreen();
+}
+
 bool TFormPlacement::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != form_)
@@ -79,26 +91,6 @@ bool TFormPlacement::eventFilter(QObject* watched, QEvent* event)
             centreWhenPainted_ = false;
             QMetaObject::invokeMethod(
                 this, [this] { CentreOnScreen(); }, Qt::QueuedConnection);
-        }
-        if (!painted_) {
-            painted_ = true;
-            if (minimiseOnceShown_) {
-                // Queued, so that the first frame is committed, and so shown, before the request.
-                QMetaObject::invokeMethod(
-                    this, [this] { form_->setWindowState(form_->windowState() | Qt::WindowMinimized); },
-                    Qt::QueuedConnection);
-            }
-            // By the first paint the window manager has framed the window: centre the frame,
-            // unless someone has moved the window since it was placed.
-            if (form_->windowState() == Qt::WindowNoState && form_->frameGeometry().size() != form_->size()) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        if (form_->pos() == placedAt_)
-                            CentreOnScreen();
-                    },
-                    Qt::QueuedConnection);
-            }
         }
         break;
     case QEvent::Move:

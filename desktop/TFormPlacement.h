@@ -24,6 +24,8 @@ public:
 
     // Shows the form for the first time, centred, in the requested state.
     void ShowFirst(TWindowShowState state);
+    // The form tells it when its first frame is out.
+    void FirstFrameShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,7 +35,6 @@ private:
     void CentreOnScreen();
 
     QWidget* form_;
-    bool painted_ = false;
     bool centreWhenPainted_ = false; // restored from a maximised launch
     bool minimiseOnceShown_ = false; // -iconic where the window must be shown before it can be minimised
     bool holdsFixedSize_ = false; // the platform itself lets the compositor resize a fixed-size window

@@ -17,7 +17,8 @@ enum class TNextOutcome { NeedAnswer, Advanced, Concluded };
 // Previous while the screen has that button disabled.
 class TQuiz {
 public:
-    static constexpr std::uint8_t ConclusionPosition = 10;
+    // The position after the bank's last question.
+    static constexpr std::uint8_t ConclusionPosition = QuestionBank::LastNumber + 1;
 
     // Loads the bank and shows question 1 with score 0. The committed answers are kept as they
     // are: they are only read after being written. Until Start, both buttons are disabled.

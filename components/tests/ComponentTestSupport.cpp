@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 TFont ProgramFont(int height)
 {
-    return {.Name = ToGb2312(u"宋体"_s), .Charset = TFontCharset::GB2312_CHARSET, .Height = height};
+    return {.Name = ToGb2312(u"宋体"_s), .Height = height};
 }
 
 std::string ToGb2312(const QString& text)

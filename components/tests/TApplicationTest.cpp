@@ -24,6 +24,7 @@
 
 #include "components/tests/ComponentTestSupport.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Prerequisite.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,14 +84,13 @@ TEST_P(TApplicationMessageBox, ShowsTextTitleIconAndOneOkButtonModally)
             box->close();
     });
 
-    const int answer = Application->MessageBox(ToGb2312(u"请选择一个答案"_s), ToGb2312(u"提示"_s), c.Flags);
+    Application->MessageBox(ToGb2312(u"请选择一个答案"_s), ToGb2312(u"提示"_s), c.Flags);
     ASSERT_TRUE(seen.Found) << "no message box was open";
     EXPECT_EQ(seen.Text, u"请选择一个答案"_s);
     EXPECT_EQ(seen.Title, u"提示"_s);
     EXPECT_EQ(seen.Icon, c.Icon);
     EXPECT_EQ(seen.Buttons, std::vector<QMessageBox::StandardButton>{QMessageBox::Ok});
     EXPECT_EQ(seen.Modality, Qt::ApplicationModal);
-    EXPECT_EQ(answer, IDOK);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box stayed open";
 }
 
@@ -205,7 +205,7 @@ ChildResult RunProbe(
 struct NoDisplayCase {
     const char* Name;
     std::vector<std::string> Set;
-    bool WaylandPlugin; // false: the probe runs where the toolkit finds only its X11 plugin
+    bool WaylandPlugin; // true: the toolkit's own plugins, Wayland's included; false: only its X11 plugin
     std::vector<std::string> Says;
     std::vector<std::string> Never;
 };
@@ -250,6 +250,9 @@ TEST_P(TApplicationNoDisplay, FailsWithOneLineNamingWhatIsMissing)
 {
     const NoDisplayCase& c = GetParam();
     ASSERT_NE(access("/tmp/.X11-unix/X193", F_OK), 0) << "something listens on display :193";
+    const QString waylandPlugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so";
+    if (c.WaylandPlugin)
+        TAVRUNE_REQUIRE_PACKAGE(QFile::exists(waylandPlugin), "qt6-wayland", waylandPlugin.toStdString());
     QTemporaryDir runtime;
     QTemporaryDir probeFolder;
     ASSERT_TRUE(runtime.isValid() && probeFolder.isValid());

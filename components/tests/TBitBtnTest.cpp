@@ -21,45 +21,27 @@
 #include "components/TextCodec.h"
 #include "components/tests/ComponentTestSupport.h"
 #include "tests/support/CaseName.h"
+#include "tools/assetgen/ArtTables.h"
+#include "tools/assetgen/PixelArt.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The glyphs' colour keys are the asset generator's palette, '.' the arrows' silver background;
+// two colours of the tests' own take keys the palette leaves free.
+constexpr QRgb Magenta = 0xFFFF00FF;
+constexpr QRgb AlmostBlack = 0xFF010101; // drawn enabled, never etched
+
 // clang-format off
-constexpr std::pair<char, QRgb> legend[] = {
-    {'.', 0xFFC0C0C0}, // silver
-    {'K', 0xFF000000}, // pure black
-    {'n', 0xFF010101}, // almost black: drawn enabled, never etched
-    {'t', 0xFF00BFBF}, // teal
-    {'m', 0xFFFF00FF}, // magenta
-    {'r', 0xFFC00000}, // dark red
-};
-
-constexpr std::string_view leftArrow[] = {
-    ".............",
-    "......K......",
-    ".....KK......",
-    "....KtK......",
-    "...KttKKKKK..",
-    "..KtttttttK..",
-    ".KttttttttK..",
-    "..KtttttttK..",
-    "...KttKKKKK..",
-    "....KtK......",
-    ".....KK......",
-    "......K......",
-    ".............",
-};
-
 // Bottom-left is magenta, so magenta is transparent and silver is drawn.
 constexpr std::string_view magentaKeyed[] = {
-    "K.ntKm.K",
-    "mmKKmmtt",
+    "K.atKM.K",
+    "MMKKMMtt",
     ".rrKKrr.",
-    "KnnmmnnK",
+    "KaaMMaaK",
     "t..KK..t",
-    "mKrrrrKm",
+    "MKrrrrKM",
 };
 
 // Black everywhere but the bottom-left corner, which makes silver transparent.
@@ -85,7 +67,7 @@ struct GlyphCase {
 
 // clang-format off
 constexpr GlyphCase glyphCases[] = {
-    {"LeftArrow",    leftArrow,    true},
+    {"LeftArrow",    LeftArrow,    true},
     {"MagentaKeyed", magentaKeyed, false},
     {"SolidBlack",   solidBlack,   true},
 };
@@ -99,12 +81,17 @@ constexpr int Gap = 4; // from the glyph to the caption
 
 QRgb ColourOf(char c)
 {
-    for (const auto& [key, colour] : legend) {
-        if (key == c)
-            return colour;
+    if (c == 'M')
+        return Magenta;
+    if (c == 'a')
+        return AlmostBlack;
+    const int index = PaletteIndexOf(c == '.' ? 's' : c);
+    if (index < 0) {
+        ADD_FAILURE() << "no colour for '" << c << "'";
+        return 0;
     }
-    ADD_FAILURE() << "no colour for '" << c << "'";
-    return 0;
+    const PaletteEntry& entry = Palette[static_cast<std::size_t>(index)];
+    return qRgb(entry.Red, entry.Green, entry.Blue);
 }
 
 QImage GlyphImage(std::span<const std::string_view> rows)

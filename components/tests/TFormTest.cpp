@@ -382,3 +382,51 @@ TEST(TFormMaximise, OnlyALaunchMaximises)
 }
 
 } // namespace
+
+namespace {
+
+class PaintCounter : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// Placement, the application icon and the benchmark's mark all wait for this one signal: told
+// before the controls are painted, they would run before the window is seen; told again, they
+// would centre the window or load the icon anew.
+TEST(TFormFirstFrame, IsToldOnceAfterTheControlsArePainted)
+{
+    auto form = NewForm({300, 200});
+    auto* button = new TBitBtn(form.get(), {10, 10, 75, 25}, {.Caption = "OK"});
+    PaintCounter buttonPaints;
+    button->installEventFilter(&buttonPaints);
+    form->Create();
+    int told = 0;
+    int buttonPaintsWhenTold = 0;
+    QObject::connect(form.get(), &TForm::FirstFrameShown, form.get(), [&] {
+        ++told;
+        buttonPaintsWhenTold = buttonPaints.Count;
+    });
+    form->ShowFirst(TWindowShowState::Normal);
+    EXPECT_EQ(told, 0) << "told before anything was painted";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told > 0; }));
+    EXPECT_GE(buttonPaintsWhenTold, 1) << "told before the controls were painted";
+    // More frames: repaints, and the window hidden and shown again.
+    form->repaint();
+    form->hide();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->repaint();
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(told, 1);
+    button->removeEventFilter(&buttonPaints);
+}
+
+} // namespace

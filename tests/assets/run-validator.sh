@@ -1,16 +1,24 @@
 #!/bin/sh
-# Runs a metadata validator, or reports a skip (exit 77) when it is not installed.
-# Usage: run-validator.sh [--no-output] TOOL ARGS...   With --no-output any message (a warning or a hint)
-# fails the check too, for validators that pass files with warnings.
+# Runs a metadata validator. Where it is not installed: under CI (the variable CI set) a failure
+# naming its package, elsewhere a skip (exit 77), as for every optional test prerequisite.
+# Usage: run-validator.sh [--no-output] PACKAGE TOOL ARGS...   With --no-output any message (a
+# warning or a hint) fails the check too, for validators that pass files with warnings.
 set -u
 quiet_only=0
 if [ "${1:-}" = "--no-output" ]; then
   quiet_only=1
   shift
 fi
+package=$1
+shift
 tool=$1
 if ! command -v "$tool" >/dev/null 2>&1; then
-  echo "skipped: $tool is not installed (scripts/install-deps test installs it)"
+  missing="needs the package $package ($tool is missing; scripts/install-deps test installs it)"
+  if [ -n "${CI:-}" ]; then
+    echo "failed: $missing; under CI every test prerequisite must be installed"
+    exit 1
+  fi
+  echo "skipped: $missing"
   exit 77
 fi
 output=$("$@" 2>&1)

@@ -12,6 +12,7 @@ from collections import namedtuple
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import oracle  # noqa: E402
+import prerequisites  # noqa: E402
 from xsession import DEFAULT_WAIT, WaitTimeout, XSession, start_buses, wait_until  # noqa: E402
 
 PROGRAM = None  # from the command line
@@ -27,15 +28,9 @@ QUESTION_HEADING, CONCLUSION_HEADING = oracle.QUESTION_HEADING, oracle.CONCLUSIO
 PREVIOUS, NEXT, CLOSE = (oracle.CONTROLS[name]["text"] for name in ("BitBtn1", "BitBtn2", "BitBtn3"))
 BOX_TEXT, BOX_TITLE = oracle.BOX_TEXT, oracle.BOX_TITLE
 QUESTIONS = oracle.QUESTIONS
-SCORING = tuple(1 if q["first_points"] else 2 for q in QUESTIONS)
-# fmt: off
-RUNS = (
-    # what is chosen         answers 1..9   question where 下一步 first comes with no answer   desktop locale   its OK button
-    ("every first answer",   (1,) * 9,      1,                                                  "C.UTF-8",       "OK"),
-    ("every second answer",  (2,) * 9,      9,                                                  "zh_CN.UTF-8",   "确定"),
-    ("every scoring answer", SCORING,       5,                                                  "zh_TW.UTF-8",   "確定"),
-)
-# fmt: on
+# The desktop locale of each of the oracle's answer runs, and the OK button it labels.
+LOCALES = (("C.UTF-8", "OK"), ("zh_CN.UTF-8", "确定"), ("zh_TW.UTF-8", "確定"))
+RUNS = tuple(run + locale for run, locale in zip(oracle.ANSWER_RUNS, LOCALES, strict=True))
 
 # What a screen reader can tell of the window. answers: (name, checked) of the
 # answer buttons that are showing; buttons: (name, enabled) in tree order.
@@ -296,6 +291,10 @@ class ScreenReaderTest(unittest.TestCase):
         for name, choices, unanswered_at, locale, ok_button in RUNS:
             verdict = oracle.verdict_for(oracle.points(choices))["text"]
             with self.subTest(run=name, locale=locale):
+                if ok_button != "OK":
+                    # Qt's own translations name the button in the desktop's language.
+                    prerequisites.require_qt_file("qt6-translations-l10n", "translations",
+                                                  f"qtbase_{locale.split('.')[0]}.qm")
                 program = Program(locale)
                 try:
                     self.run_quiz(program, choices, unanswered_at, verdict, ok_button)
@@ -374,4 +373,4 @@ if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))
     # Our own filters stand; pyatspi warns of its own deprecated calls.
     warnings.filterwarnings("ignore", category=DeprecationWarning, module=r"pyatspi(\.|$)")
-    unittest.main(verbosity=2, warnings=False)
+    prerequisites.main(verbosity=2, warnings=False)

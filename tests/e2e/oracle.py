@@ -27,6 +27,18 @@ CLIENT_SIZE = tuple(ORACLE["client_size"])
 CONTROLS = {control["name"]: control for control in ORACLE["controls"]}
 PANELS = ORACLE["panels"]  # the status bar's: left, right, text, whole_text
 
+# The answer of each question that adds a point.
+SCORING = tuple(1 if q["first_points"] else 2 for q in QUESTIONS)
+# Whole runs through the quiz, one for each verdict band, that the screen-reader tests walk.
+# fmt: off
+ANSWER_RUNS = (
+    # what is chosen         answers 1..9   question where 下一步 first comes with no answer
+    ("every first answer",   (1,) * 9,      1),
+    ("every second answer",  (2,) * 9,      9),
+    ("every scoring answer", SCORING,       5),
+)
+# fmt: on
+
 
 def step_caption(step):
     return f"{ORACLE['step_caption_prefix']}{step}{ORACLE['step_caption_suffix']}"

@@ -1,6 +1,7 @@
 # Tavrune's main window as seen from outside: where its controls are, how to drive and read them.
 import contextlib
 import os
+import re
 import sys
 
 from xsession import DEFAULT_WAIT, wait_until
@@ -18,6 +19,7 @@ STATUS_PANEL1_WIDTH = oracle.PANELS[0]["right"]  # border included
 STATUS_PANEL_GAP = oracle.PANELS[1]["left"] - oracle.PANELS[0]["right"]
 BOX_TITLE = oracle.BOX_TITLE
 step_caption = oracle.step_caption
+STEP_CAPTION_PREFIX = oracle.ORACLE["step_caption_prefix"]
 
 
 def is_glyph_teal(pixel):
@@ -58,7 +60,8 @@ class QuizWindow:
         self.x = session
         self.scale = scale
         self.proc = session.launch([program, *args], env=env, name="tavrune", closed_streams=closed_streams)
-        self.window = session.wait_window(pid=self.proc.pid, visible=False)
+        # By its step caption too: under Qt's gtk3 platform theme GTK opens an unmapped window of its own.
+        self.window = session.wait_window(pid=self.proc.pid, name=f"^{re.escape(STEP_CAPTION_PREFIX)}", visible=False)
 
     def wait_shown(self):
         """Waits until the window is mapped with the first step's caption and fully painted."""

@@ -2,6 +2,7 @@
 import re
 import unittest
 
+import prerequisites
 from quizwindow import (BOX_TITLE, CLIENT_SIZE, CLOSE, NEXT, CONTROLS, QuizWindow, is_glyph_teal, program_from_argv,
                         step_caption)
 from waylandsession import WaylandSession, wait_until
@@ -177,4 +178,4 @@ class PlatformChoiceTest(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM = program_from_argv()
-    unittest.main()
+    prerequisites.main()

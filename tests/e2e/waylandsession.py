@@ -19,6 +19,7 @@ import os
 import subprocess
 import tempfile
 
+from prerequisites import require_programs, require_qt_file
 from session import DEFAULT_WAIT, Session, _die_with_parent
 from xsession import Image, WaitTimeout, wait_until
 
@@ -48,6 +49,14 @@ class WaylandSession(Session):
         self._ipc = None
 
     def _start(self):
+        if self.compositor == "sway":
+            require_programs("sway", "sway", "swaymsg")
+            require_programs("grim", "grim")
+            require_programs("wtype", "wtype")
+        else:
+            require_programs("weston", "weston", "weston-debug", "weston-screenshooter")
+        # The program itself needs Qt's Wayland platform to run natively.
+        require_qt_file("qt6-wayland", "plugins", "platforms/libqwayland-generic.so")
         self.tmp = tempfile.mkdtemp(prefix="tavrune-wl-")
         server = os.path.join(self.tmp, "server")
         server_runtime = os.path.join(server, "runtime")

@@ -24,15 +24,7 @@ NO_LEAK_CHECK = {"ASAN_OPTIONS": ":".join(filter(None, (os.environ.get("ASAN_OPT
 QUESTIONS = oracle.QUESTIONS
 HEADING, CONCLUSION = oracle.QUESTION_HEADING, oracle.CONCLUSION_HEADING
 PREVIOUS, NEXT, CLOSE = (oracle.CONTROLS[name]["text"] for name in ("BitBtn1", "BitBtn2", "BitBtn3"))
-SCORING = tuple(1 if q["first_points"] else 2 for q in QUESTIONS)
-# fmt: off
-RUNS = (
-    # what is chosen         answers 1..9   question where 下一步 first comes with no answer
-    ("every first answer",   (1,) * 9,      1),
-    ("every second answer",  (2,) * 9,      9),
-    ("every scoring answer", SCORING,       5),
-)
-# fmt: on
+RUNS = oracle.ANSWER_RUNS
 
 # Orca's own words (its messages are English in the C locale that the session runs in).
 FRAME, PUSH_BUTTON, PANEL, SELECTED_RADIO, ALERT, GREYED = (
