@@ -44,7 +44,6 @@ QAccessibleInterface* BitBtnAccessibleFor(const QString&, QObject* object)
 TBitBtn::TBitBtn(QWidget* parent, TBounds bounds, Settings settings)
     : QPushButton(parent)
     , kind_(settings.Kind)
-    , default_(settings.Default)
 {
     // Before anything that makes the toolkit build and keep this control's accessible interface.
     [[maybe_unused]] static const bool accessibleWithDescription = [] {

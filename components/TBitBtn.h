@@ -27,7 +27,6 @@ public:
         QString Glyph; // resource path of a bitmap; the close kind has its own
         TBitBtnKind Kind = TBitBtnKind::bkCustom;
         bool Enabled = true;
-        bool Default = false; // pressed by Enter on a control that is not a button
         int TabOrder = -1;
     };
 
@@ -36,7 +35,6 @@ public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
     void SetGlyph(const QString& resource);
-    bool Default() const { return default_; }
 
     std::function<void()> OnClick;
 
@@ -52,7 +50,6 @@ private:
 
     std::string caption_;
     TBitBtnKind kind_;
-    bool default_;
     QImage glyph_; // transparent colour already cleared
     QImage disabledMask_; // the glyph's pure-black pixels
 };

@@ -17,13 +17,14 @@
 #include <vector>
 
 #include "components/ControlPlacement.h"
+#include "desktop/IndexedScreen.h"
 #include "desktop/OutOfMemory.h"
 #include "desktop/RunningQt.h"
 #include "desktop/TAccessible.h"
-#include "components/TBitBtn.h"
 #include "desktop/TFormPlacement.h"
+#include "desktop/TFormRescale.h"
 #include "components/TextCodec.h"
-#include "desktop/X11IconName.h"
+#include "desktop/X11Names.h"
 
 namespace {
 
@@ -70,9 +71,9 @@ QAccessibleInterface* FormAccessible(const QString&, QObject* object)
     return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
 }
 
-// Draws a control through a 32-bit picture. Qt (6.4 and 6.8 alike) smears one-bit
-// glyphs (the small Song faces' embedded bitmaps) straight onto a 16-bit surface,
-// but copies a deep picture onto it correctly.
+// Draws a control through a 32-bit picture. The toolkit (seen in Qt 6.4 and in 6.8) smears
+// one-bit glyphs (the small Song faces' embedded bitmaps) straight onto a 16-bit surface, but
+// copies a deep picture onto it correctly.
 class PaintedDeep : public QGraphicsEffect {
 protected:
     void draw(QPainter* painter) override
@@ -102,11 +103,19 @@ TForm::TForm()
     setAttribute(Qt::WA_DeleteOnClose, false);
     placement_ = new TFormPlacement(this);
     connect(this, &TForm::FirstFrameShown, placement_, &TFormPlacement::FirstFrameShown);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.4 keeps the window's picture in its old size after a live change of scale; 6.8 does not.
+    new TFormRescale(this);
+#endif
     setAutoFillBackground(true);
     setBackgroundRole(PaletteRole(TColor::clBtnFace));
     QWidget::setFont(TFont{}.ToQFont());
     [[maybe_unused]] static const bool accessibleAsFrame = [] {
         QAccessible::installFactory(FormAccessible);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Qt 6.4 writes WM_NAME in the wrong encoding outside UTF-8 locales; 6.8 writes it right.
+        KeepX11WindowNames();
+#endif
         return true;
     }();
 }
@@ -169,7 +178,9 @@ int TForm::ScaleValue(int value, int measuredTextHeight)
 void TForm::Create()
 {
     ScaleToFont();
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < 24) {
+    // Shallow screens draw wrongly, or not at all, through the toolkit's own painting.
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        !PaintOnIndexedScreen() && screen && screen->depth() < 24) {
         for (QWidget* control : ChildControls(this))
             control->setGraphicsEffect(new PaintedDeep);
     }
@@ -282,7 +293,7 @@ void TForm::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (auto* button = static_cast<TBitBtn*>(DefaultButton())) {
+    if (QPushButton* button = DefaultButton()) {
         button->click();
         // Where the press greyed the button, the focus is on it already: a hidden radio button hands it there.
         if (button->isEnabled() && button->isVisible())
@@ -290,13 +301,23 @@ void TForm::keyPressEvent(QKeyEvent* event)
     }
 }
 
-QWidget* TForm::DefaultButton() const
+QPushButton* TForm::DefaultButton() const
 {
-    for (TBitBtn* button : findChildren<TBitBtn*>()) {
-        if (button->Default() && button->isEnabled() && button->isVisibleTo(this))
-            return button;
+    QPushButton* button = defaultButton_;
+    return button && button->isEnabled() && button->isVisibleTo(this) ? button : nullptr;
+}
+
+bool TForm::focusNextPrevChild(bool next)
+{
+    // The toolkit asks this, through the control's parents, of a control hidden under the focus,
+    // as when a press of the default button ends the questions and hides the answers.
+    if (const QWidget* focus = focusWidget(); focus && focus != this && !focus->isVisible()) {
+        if (QPushButton* button = DefaultButton()) {
+            button->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
     }
-    return nullptr;
+    return QWidget::focusNextPrevChild(next);
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)

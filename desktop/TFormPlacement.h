@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPoint>
 
+class QScreen;
 class QWidget;
 
 enum class TWindowShowState { Normal, Maximized, MinimizedNoActivate };
@@ -16,7 +17,8 @@ enum class TWindowShowState { Normal, Maximized, MinimizedNoActivate };
 // compositor ignores that before the first frame (Wayland) is minimised after it, and another size
 // that the compositor gives the fixed-size form (Wayland, Qt 6.7 and later) is undone. It reads
 // the fixed client size as the form's minimum size, which stays so while a maximised launch lifts
-// the maximum.
+// the maximum. When the screen's usable area changes (a lower resolution), a form it placed is
+// centred again and one the user has moved is brought back whole onto the screen.
 class TFormPlacement : public QObject {
 public:
     // Watches `form`'s events from now on; owned by it.
@@ -33,10 +35,13 @@ protected:
 private:
     QPoint CentredFramePosition() const;
     void CentreOnScreen();
+    void FollowScreen(QScreen* screen);
+    void KeepOnScreen();
 
     QWidget* form_;
     bool centreWhenPainted_ = false; // restored from a maximised launch
     bool minimiseOnceShown_ = false; // -iconic where the window must be shown before it can be minimised
     bool holdsFixedSize_ = false; // the platform itself lets the compositor resize a fixed-size window
     QPoint placedAt_; // where the frame was last centred
+    QMetaObject::Connection screenChanged_;
 };

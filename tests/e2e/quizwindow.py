@@ -29,7 +29,7 @@ def is_glyph_teal(pixel):
 
 
 def is_ink(pixel):
-    """Text and the radio dot are drawn black; nothing else in the window is this dark."""
+    """Text is drawn black; nothing else in the window is this dark."""
     return sum(pixel) < 200
 
 
@@ -157,12 +157,16 @@ class QuizWindow:
         return bool(self.part(shot, button).points(is_glyph_teal))
 
     def checked(self, shot):
-        """Which answer's round indicator holds the dark dot: "r1", "r2" or None."""
+        """Which answer's round indicator holds the dark dot: "r1", "r2" or None.
+
+        The dot is far darker than the indicator's inside; how dark depends on the desktop's theme
+        (a dark grey under GNOME's colours, which Qt takes from GTK from 6.8 on)."""
         dotted = []
         for answer in ANSWERS:
             left, top, _, height = self.rect(answer)
-            indicator = shot.crop(left, top, height, height)
-            if indicator.points(is_ink):
+            inner = range(round(height * 0.2), round(height * 0.8))
+            lightness = [sum(shot.pixel(left + x, top + y)) for x in inner for y in inner]
+            if min(lightness) < max(lightness) / 2:
                 dotted.append(answer)
         if len(dotted) > 1:
             raise AssertionError("both answers look checked")
