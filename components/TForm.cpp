@@ -139,10 +139,11 @@ void TForm::SetCaption(std::string_view caption)
     caption_ = caption;
     setWindowTitle(DecodeText(caption_));
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // Qt 6.4 does not tell screen readers of a new title (6.8 does), and the step caption is how
-    // they hear the step.
+    // Qt 6.4 does not tell screen readers of a new window title (Qt 6.8 does), and the step caption
+    // is how they hear the step.
     TAccessible::NameChanged(this);
 #endif
+    TAccessible::DescriberChanged(this);
 }
 
 void TForm::SetTaskbarCaption(std::string_view caption)
