@@ -19,6 +19,7 @@
 #include "components/ControlPlacement.h"
 #include "desktop/IndexedScreen.h"
 #include "desktop/OutOfMemory.h"
+#include "desktop/RunningQt.h"
 #include "desktop/TAccessible.h"
 #include "desktop/TFormPlacement.h"
 #include "desktop/TFormRescale.h"
@@ -266,11 +267,13 @@ void TForm::FirstPaint()
 
 void TForm::RepaintControlsIfFrameChanged()
 {
-    // Where the toolkit draws the title bar itself (Wayland), turning it on or
-    // off gives the window a new, empty buffer in which only this form is
-    // repainted; its controls must be painted into it too.
+    // Where Qt 6.4 draws the title bar itself (Wayland), turning it on or off
+    // gives the window a new, empty buffer in which only this form is
+    // repainted; its controls must be painted into it too. From 6.8 on Qt
+    // paints a new buffer whole.
+    static const bool emptiesNewFrame = !RunningQtAtLeast(6, 8);
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame == frameMargins_)
+    if (!emptiesNewFrame || frame == frameMargins_)
         return;
     frameMargins_ = frame;
     QMetaObject::invokeMethod(
