@@ -91,10 +91,16 @@ void Sync(QWidget* control)
         return;
     Described& entry = found->second;
     entry.Pending = false;
-    const QString now = TAccessible::Description(control);
+    // Nobody listens: only which texts changed is kept, for the description a screen reader asks for later.
+    const bool listened = QAccessible::isActive();
+    const QString now = listened ? TAccessible::Description(control) : QString();
     entry.Fresh = FreshNow(entry);
     for (std::size_t i = 0; i < entry.Describers.size(); ++i)
         entry.Shown[i] = ShownText(entry.Describers[i]);
+    if (!listened) {
+        entry.FocusedSinceTold = false;
+        return;
+    }
     // A control that took the focus meanwhile is read whole by the screen reader; telling it again would repeat.
     const bool tell = now != entry.Told && !entry.FocusedSinceTold;
     entry.Told = now;
