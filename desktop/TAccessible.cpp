@@ -51,37 +51,56 @@ void Tell(QWidget* widget, QAccessible::Event event, const QString& text)
     bus.send(signal);
 }
 
-bool Checkable(QWidget* describer)
-{
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(describer);
-    return iface && iface->state().checkable;
-}
+// What a describer shows a screen reader, from one look at its interface: its text while shown, else nothing.
+struct DescriberView {
+    QString Text;
+    bool Checkable = false;
+    bool Checked = false;
+};
 
-// What a describer shows a screen reader: its text while shown, else nothing.
-QString ShownText(QWidget* describer)
+std::vector<DescriberView> Views(const Described& entry)
 {
-    if (!describer || !describer->isVisibleTo(describer->window()))
-        return {};
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(describer);
-    return iface ? iface->text(QAccessible::Name) : QString();
+    std::vector<DescriberView> views(entry.Describers.size());
+    for (std::size_t i = 0; i < entry.Describers.size(); ++i) {
+        QWidget* describer = entry.Describers[i];
+        QAccessibleInterface* iface = describer ? QAccessible::queryAccessibleInterface(describer) : nullptr;
+        if (!iface)
+            continue;
+        const QAccessible::State state = iface->state();
+        views[i].Checkable = state.checkable;
+        views[i].Checked = state.checked;
+        if (describer->isVisibleTo(describer->window()))
+            views[i].Text = iface->text(QAccessible::Name);
+    }
+    return views;
 }
 
 // The describers whose text belongs in the description: those that the latest
 // change to a new text changed, counting changes not yet told as part of it; a
 // change that only checks a button or takes a text away keeps the texts of the one before.
-std::vector<bool> FreshNow(const Described& entry)
+std::vector<bool> FreshNow(const Described& entry, const std::vector<DescriberView>& views)
 {
     std::vector<bool> changed(entry.Describers.size(), false);
     bool any = false;
-    for (std::size_t i = 0; i < entry.Describers.size(); ++i) {
-        QWidget* describer = entry.Describers[i];
-        if (!describer || Checkable(describer))
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        if (views[i].Checkable)
             continue;
-        const QString text = ShownText(describer);
-        if (!text.isEmpty() && text != entry.Shown[i])
+        if (!views[i].Text.isEmpty() && views[i].Text != entry.Shown[i])
             changed[i] = any = true;
     }
     return any ? changed : entry.Fresh;
+}
+
+// The description from the describers' views.
+QString Compose(const Described& entry, const std::vector<DescriberView>& views)
+{
+    const std::vector<bool> fresh = FreshNow(entry, views);
+    QStringList texts;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        if (!views[i].Text.isEmpty() && (views[i].Checkable ? views[i].Checked : bool(fresh[i])))
+            texts << views[i].Text;
+    }
+    return texts.join(QLatin1Char(' '));
 }
 
 void Sync(QWidget* control)
@@ -92,11 +111,12 @@ void Sync(QWidget* control)
     Described& entry = found->second;
     entry.Pending = false;
     // Nobody listens: only which texts changed is kept, for the description a screen reader asks for later.
+    const std::vector<DescriberView> views = Views(entry);
     const bool listened = QAccessible::isActive();
-    const QString now = listened ? TAccessible::Description(control) : QString();
-    entry.Fresh = FreshNow(entry);
-    for (std::size_t i = 0; i < entry.Describers.size(); ++i)
-        entry.Shown[i] = ShownText(entry.Describers[i]);
+    const QString now = listened ? Compose(entry, views) : QString();
+    entry.Fresh = FreshNow(entry, views);
+    for (std::size_t i = 0; i < views.size(); ++i)
+        entry.Shown[i] = views[i].Text;
     if (!listened) {
         entry.FocusedSinceTold = false;
         return;
@@ -172,20 +192,7 @@ QString Description(const QWidget* control)
     const auto found = Registry().find(control);
     if (found == Registry().end())
         return {};
-    const Described& entry = found->second;
-    const std::vector<bool> fresh = FreshNow(entry);
-    QStringList texts;
-    for (std::size_t i = 0; i < entry.Describers.size(); ++i) {
-        QWidget* describer = entry.Describers[i];
-        const QString text = ShownText(describer);
-        if (text.isEmpty())
-            continue;
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(describer);
-        const QAccessible::State state = iface->state();
-        if (state.checkable ? state.checked : bool(fresh[i]))
-            texts << text;
-    }
-    return texts.join(QLatin1Char(' '));
+    return Compose(found->second, Views(found->second));
 }
 
 void DescriberChanged(QWidget* describer)
