@@ -20,15 +20,16 @@ TForm1::TForm1()
     r2         = new TRadioButton(Panel1, { 48, 112, 250,  17}, {.TabOrder = 1});
     Label1     = new TLabel      (Panel1, { 16,  16, 306,  57}, {.AutoSize = false, .WordWrap = true, .FocusControl = Panel1});
     BitBtn1    = new TBitBtn     (this,   {216, 216,  75,  25}, {.Caption = "上一步", .Glyph = ":/assets/left.bmp", .Enabled = false, .TabOrder = 1});
-    BitBtn2    = new TBitBtn     (this,   {304, 216,  75,  25}, {.Caption = "下一步", .Glyph = ":/assets/right.bmp", .Default = true, .TabOrder = 2});
+    BitBtn2    = new TBitBtn     (this,   {304, 216,  75,  25}, {.Caption = "下一步", .Glyph = ":/assets/right.bmp", .TabOrder = 2});
     BitBtn3    = new TBitBtn     (this,   {400, 216,  75,  25}, {.Caption = "关闭", .Kind = TBitBtnKind::bkClose, .TabOrder = 3});
     Label2     = new TLabel      (this,   {159,  32, 168,  12}, {});
     Panel2     = new TPanel      (this,   {  8,  10, 126, 236}, {.BevelOuter = bvLowered, .BevelInner = bvNone, .TabOrder = 4});
-    Image1     = new TImage      (Panel2, {  2,   1, 123, 234}, {.Picture = ":/assets/picture.bmp"});
+    Image1     = new TImage      (Panel2, {  2,   1, 123, 234}, {.Picture = ":/assets/picture.bmp", .AccessibleName = "朋友遍天下"});
     Label3     = new TLabel      (this,   {160,   8, 312,  12}, {.Caption = "本测试题由美国乔治亚州立大学社会学家Dranwick设计"});
     StatusBar1 = new TStatusBar  (this,   {  0, 251, 497,  22}, {{.Width = 355, .Text = "欢迎使用本程序并提出宝贵意见。  Morvel  ★  1999年10月1日"},
                                                                  {.Width =  50, .Text = "E-mail: morvel@x.test"}});
     // clang-format on
+    SetDefaultButton(BitBtn2);
     // With the step buttons a screen reader hears what a step changed: the heading when it changes,
     // the question or verdict, and the answer chosen; the question names the answers' panel.
     TAccessible::SetDescribedBy(BitBtn1, {Label2, Label1, r1, r2});

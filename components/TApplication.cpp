@@ -22,6 +22,7 @@
 #include <xcb/xproto.h>
 
 #include "desktop/FontConfiguration.h"
+#include "desktop/HighContrast.h"
 #include "desktop/OutOfMemory.h"
 #include "components/TextCodec.h"
 
@@ -335,6 +336,7 @@ void TApplication::Initialize(int argc, char** argv)
             QString::fromStdString(held.Text));
     }
     heldMessages.clear();
+    HighContrast::Apply();
 
     // The toolkit's own texts, such as a message box's buttons, in the desktop's language.
     translator_ = std::make_unique<QTranslator>();

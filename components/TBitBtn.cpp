@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "components/BitmapFile.h"
+#include "desktop/HighContrast.h"
 #include "desktop/TAccessible.h"
 #include "components/TextCodec.h"
 
@@ -51,7 +52,6 @@ QAccessibleInterface* BitBtnAccessibleFor(const QString&, QObject* object)
 TBitBtn::TBitBtn(QWidget* parent, TBounds bounds, Settings settings)
     : QPushButton(parent)
     , kind_(settings.Kind)
-    , default_(settings.Default)
 {
     // Before anything that makes the toolkit build and keep this control's accessible interface.
     [[maybe_unused]] static const bool accessibleWithDescription = [] {
@@ -162,7 +162,23 @@ void TBitBtn::paintEvent(QPaintEvent*)
     const QRect textRect(qRound(origin.x() + glyphSize.width() + gap), qRound(origin.y()), textWidth + 1, height());
     const int textFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 
-    if (isEnabled()) {
+    if (HighContrast::Active()) {
+        // The glyph's black outline in the text colour, so that it shows on a dark face too; greyed,
+        // only that outline, in the greyed text colour, which the etched look's two edge colours would not give.
+        const QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+        if (!disabledMask_.isNull()) {
+            if (isEnabled()) {
+                QImage glyph = glyph_;
+                glyph.setDevicePixelRatio(ratio);
+                painter.drawImage(glyphAt, glyph);
+            }
+            QImage outline = Etch(disabledMask_, ink, 0);
+            outline.setDevicePixelRatio(ratio);
+            painter.drawImage(glyphAt, outline);
+        }
+        painter.setPen(ink);
+        painter.drawText(textRect, textFlags, text());
+    } else if (isEnabled()) {
         if (!glyph_.isNull()) {
             if (glyph_.devicePixelRatio() != ratio)
                 glyph_.setDevicePixelRatio(ratio);

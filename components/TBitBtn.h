@@ -14,7 +14,8 @@ enum class TBitBtnKind { bkCustom, bkClose };
 
 // Draws the glyph and the caption itself: the glyph's bottom-left colour is
 // transparent, and a disabled button shows only the glyph's black pixels and
-// its caption, etched. Enter and Space press it; Esc never does. A button that
+// its caption, etched; in high contrast the glyph's black pixels are drawn in the
+// text colour, and a disabled button's in the greyed one, without the etching. Enter and Space press it; Esc never does. A button that
 // goes grey while it has the focus keeps it, so that the next key press lands
 // nowhere rather than on a command the user did not choose; Tab moves on from it.
 class TBitBtn : public QPushButton {
@@ -26,7 +27,6 @@ public:
         QString Glyph; // resource path of a bitmap; the close kind has its own
         TBitBtnKind Kind = TBitBtnKind::bkCustom;
         bool Enabled = true;
-        bool Default = false; // pressed by Enter on a control that is not a button
         int TabOrder = -1;
     };
 
@@ -35,7 +35,6 @@ public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption);
     void SetGlyph(const QString& resource);
-    bool Default() const { return default_; }
 
     std::function<void()> OnClick;
 
@@ -51,7 +50,6 @@ private:
 
     std::string caption_;
     TBitBtnKind kind_;
-    bool default_;
     QImage glyph_; // transparent colour already cleared
     QImage disabledMask_; // the glyph's pure-black pixels
 };

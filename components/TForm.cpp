@@ -21,7 +21,6 @@
 #include "components/ControlPlacement.h"
 #include "desktop/OutOfMemory.h"
 #include "desktop/TAccessible.h"
-#include "components/TBitBtn.h"
 #include "desktop/TFormPlacement.h"
 #include "components/TextCodec.h"
 #include "desktop/X11IconName.h"
@@ -292,7 +291,7 @@ void TForm::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (auto* button = static_cast<TBitBtn*>(DefaultButton())) {
+    if (QPushButton* button = DefaultButton()) {
         button->click();
         // Where the press greyed the button, the focus is on it already: a hidden radio button hands it there.
         if (button->isEnabled() && button->isVisible())
@@ -300,13 +299,23 @@ void TForm::keyPressEvent(QKeyEvent* event)
     }
 }
 
-QWidget* TForm::DefaultButton() const
+QPushButton* TForm::DefaultButton() const
 {
-    for (TBitBtn* button : findChildren<TBitBtn*>()) {
-        if (button->Default() && button->isEnabled() && button->isVisibleTo(this))
-            return button;
+    QPushButton* button = defaultButton_;
+    return button && button->isEnabled() && button->isVisibleTo(this) ? button : nullptr;
+}
+
+bool TForm::focusNextPrevChild(bool next)
+{
+    // The toolkit asks this, through the control's parents, of a control hidden under the focus,
+    // as when a press of the default button ends the questions and hides the answers.
+    if (const QWidget* focus = focusWidget(); focus && focus != this && !focus->isVisible()) {
+        if (QPushButton* button = DefaultButton()) {
+            button->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
     }
-    return nullptr;
+    return QWidget::focusNextPrevChild(next);
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,8 @@
 // A top-level window with a fixed single border, scaled to its font, with its tab chain and first focus.
 #pragma once
 
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
@@ -13,13 +15,14 @@
 #include "desktop/TFormPlacement.h"
 
 // The form owns the rules that concern the whole window: its border, scaling
-// to the font, the tab chain and the first focus; where it sits on the screen
-// is its TFormPlacement's. It knows
+// to the font, the tab chain, the first focus and its default button; where it
+// sits on the screen is its TFormPlacement's. It knows
 // nothing of what its controls mean; derived forms declare controls and
 // handle their events. Enter on a control that is not a button (a checked
 // radio button) presses the default button, and the focus then goes to that button
 // as after a click (after, so that a screen reader hears what the press
-// changed before it hears the button).
+// changed before it hears the button). A control hidden under the focus hands
+// it to the default button, the command the user chose, not to the next stop.
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -43,8 +46,10 @@ public:
 
     void Close();
 
-    // The enabled, shown button that Enter presses from a control that is no button; null if none.
-    QWidget* DefaultButton() const;
+    // The button that Enter presses from a control that is no button, while it is enabled and shown.
+    void SetDefaultButton(QPushButton* button) { defaultButton_ = button; }
+    // Null when there is none or it is grey or hidden.
+    QPushButton* DefaultButton() const;
 
     // Runs before any control sees the key; returning true swallows it.
     std::function<bool(int key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
@@ -72,6 +77,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void ScaleToFont();
@@ -87,4 +93,5 @@ private:
     bool painted_ = false; // the first frame has been painted
     TFormPlacement* placement_ = nullptr; // owned as a child
     QMargins frameMargins_; // the title bar and border around the client area, when last painted
+    QPointer<QPushButton> defaultButton_;
 };

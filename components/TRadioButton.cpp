@@ -7,14 +7,24 @@
 #include <algorithm>
 
 #include "desktop/TAccessible.h"
-#include "components/TForm.h"
 #include "components/TextCodec.h"
 
 namespace {
 
+bool IsEnter(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
 // Qt reports a radio button outside an exclusive group as a check box; ours
-// form a group of their own, so screen readers are told they are radio buttons.
-class RadioButtonAccessible : public TAccessible::ButtonAccessible {
+// form a group of their own, so screen readers are told they are radio buttons,
+// and, where the toolkit has object attributes (Qt 6.8), their place among the
+// shown buttons of the group ("1 of 2"). Qt has no member-of relation to tell it by.
+class RadioButtonAccessible : public TAccessible::ButtonAccessible
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    , public QAccessibleAttributesInterface
+#endif
+{
 public:
     explicit RadioButtonAccessible(TRadioButton* button)
         : ButtonAccessible(button, QAccessible::RadioButton, toggleAction())
@@ -28,6 +38,29 @@ public:
         s.checked = Button()->isChecked();
         return s;
     }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::AttributesInterface)
+            return static_cast<QAccessibleAttributesInterface*>(this);
+        return ButtonAccessible::interface_cast(type);
+    }
+
+    QList<QAccessible::Attribute> attributeKeys() const override { return {QAccessible::Attribute::Custom}; }
+
+    QVariant attributeValue(QAccessible::Attribute key) const override
+    {
+        const auto [position, size] = TRadioButton::PositionInGroup(static_cast<const TRadioButton*>(Button()));
+        if (key != QAccessible::Attribute::Custom || position == 0)
+            return {};
+        // The names of ARIA and of Orca's reading of it.
+        QHash<QString, QString> attributes;
+        attributes.insert(QStringLiteral("posinset"), QString::number(position));
+        attributes.insert(QStringLiteral("setsize"), QString::number(size));
+        return QVariant::fromValue(attributes);
+    }
+#endif
 };
 
 QAccessibleInterface* RadioButtonAccessibleFor(const QString&, QObject* object)
@@ -80,6 +113,19 @@ std::vector<TRadioButton*> TRadioButton::Group(QWidget* parent)
     return group;
 }
 
+std::pair<int, int> TRadioButton::PositionInGroup(const TRadioButton* button)
+{
+    QWidget* parent = button->parentWidget();
+    if (!parent)
+        return {0, 0};
+    std::vector<TRadioButton*> group = Group(parent);
+    std::erase_if(group, [parent](const TRadioButton* b) { return !b->isVisibleTo(parent); });
+    const auto at = std::find(group.begin(), group.end(), button);
+    if (at == group.end())
+        return {0, 0};
+    return {static_cast<int>(at - group.begin()) + 1, static_cast<int>(group.size())};
+}
+
 void TRadioButton::StepGroup(QWidget* parent, int step)
 {
     std::vector<TRadioButton*> group = Group(parent);
@@ -100,6 +146,12 @@ void TRadioButton::StepGroup(QWidget* parent, int step)
 
 void TRadioButton::keyPressEvent(QKeyEvent* event)
 {
+    // GNOME's platform theme (Qt 6.4 and later, the gtk3 one too) lists Enter among the keys that
+    // press a button (QPlatformTheme::ButtonPressKeys), so the toolkit would take it as a click.
+    if (IsEnter(event)) {
+        event->ignore();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Left:
@@ -114,19 +166,13 @@ void TRadioButton::keyPressEvent(QKeyEvent* event)
     }
 }
 
-bool TRadioButton::focusNextPrevChild(bool next)
+void TRadioButton::keyReleaseEvent(QKeyEvent* event)
 {
-    // Hidden under the focus, as when a press of the default button ends the questions:
-    // the focus goes to that button, the command the user chose, and not to the next one.
-    if (!isVisible()) {
-        if (auto* form = qobject_cast<TForm*>(window())) {
-            if (QWidget* button = form->DefaultButton()) {
-                button->setFocus(Qt::OtherFocusReason);
-                return true;
-            }
-        }
+    if (IsEnter(event)) {
+        event->ignore();
+        return;
     }
-    return QRadioButton::focusNextPrevChild(next);
+    QRadioButton::keyReleaseEvent(event);
 }
 
 void TRadioButton::nextCheckState()

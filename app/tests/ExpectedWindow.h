@@ -20,6 +20,8 @@ inline constexpr std::string_view MissingAnswerTitle = "提示";
 inline constexpr std::string_view PreviousCaption = "上一步";
 inline constexpr std::string_view NextCaption = "下一步";
 inline constexpr std::string_view CloseCaption = "关闭";
+// What a screen reader calls the picture: the slogan it shows.
+inline constexpr std::string_view PictureName = "朋友遍天下";
 
 inline constexpr int ClientWidth = 497;
 inline constexpr int ClientHeight = 273;

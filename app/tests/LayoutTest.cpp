@@ -1,6 +1,7 @@
 // The declared layout of the main window after it is created, control by control.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -71,6 +72,15 @@ TEST_F(LayoutTest, EveryControlIsWhereItIsDeclared)
         EXPECT_TRUE(control->isVisible());
         EXPECT_EQ(control->isEnabled(), row.Enabled);
     }
+}
+
+// Flat review and mouse review skip an unnamed filler: the picture is an image named by what it shows.
+TEST_F(LayoutTest, PictureReadsAsAnImageNamedByWhatItShows)
+{
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(form_->Image1);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->role(), QAccessible::Graphic);
+    EXPECT_EQ(picture->text(QAccessible::Name), Utf8(PictureName));
 }
 
 TEST_F(LayoutTest, WindowIsFixedInSizeAndCannotBeMaximised)

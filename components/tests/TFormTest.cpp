@@ -183,25 +183,40 @@ constexpr EnterCase enterCases[] = {
 };
 // clang-format on
 
+// A checked answer in a panel, another button and the form's default button, in that tab order.
+struct DefaultButtonForm {
+    std::unique_ptr<TForm> Form = NewForm({300, 200});
+    TRadioButton* Answer = nullptr;
+    TBitBtn* Other = nullptr;
+    TBitBtn* Default = nullptr;
+
+    DefaultButtonForm()
+    {
+        auto* panel = new TPanel(Form.get(), {10, 10, 200, 60}, {.TabOrder = 0});
+        Answer = new TRadioButton(panel, {4, 4, 150, 17}, {.Caption = "Answer", .TabOrder = 0});
+        Other = new TBitBtn(Form.get(), {10, 100, 75, 25}, {.Caption = "Other", .TabOrder = 1});
+        Default = new TBitBtn(Form.get(), {100, 100, 75, 25}, {.Caption = "Default", .TabOrder = 2});
+        Form->SetDefaultButton(Default);
+        Answer->SetChecked(true);
+        Form->Create();
+    }
+};
+
 class TFormEnter : public testing::TestWithParam<EnterCase> { };
 
 // Enter on a control that is no button presses the default button, as a dialog does; never through a grey button.
 TEST_P(TFormEnter, PressesTheDefaultButtonOnlyFromAControlThatIsNoButton)
 {
     const EnterCase& c = GetParam();
-    auto form = NewForm({300, 200});
-    auto* panel = new TPanel(form.get(), {10, 10, 200, 60}, {.TabOrder = 0});
-    auto* answer = new TRadioButton(panel, {4, 4, 150, 17}, {.Caption = "Answer", .TabOrder = 0});
-    auto* other = new TBitBtn(form.get(), {10, 100, 75, 25}, {.Caption = "Other", .TabOrder = 1});
-    auto* fallback
-        = new TBitBtn(form.get(), {100, 100, 75, 25}, {.Caption = "Default", .Default = true, .TabOrder = 2});
+    DefaultButtonForm f;
+    auto* const answer = f.Answer;
+    auto* const other = f.Other;
+    auto* const fallback = f.Default;
     int defaultPresses = 0;
     int otherPresses = 0;
     fallback->OnClick = [&] { ++defaultPresses; };
     other->OnClick = [&] { ++otherPresses; };
-    answer->SetChecked(true);
-    form->Create();
-    ASSERT_TRUE(ShowActive(form.get()));
+    ASSERT_TRUE(ShowActive(f.Form.get()));
     QWidget* const focus[] = {answer, fallback, other, fallback};
     focus[c.Focus]->setFocus(Qt::OtherFocusReason);
     if (c.Focus == 3)
@@ -216,6 +231,23 @@ TEST_P(TFormEnter, PressesTheDefaultButtonOnlyFromAControlThatIsNoButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TFormEnter, testing::ValuesIn(enterCases), CaseName());
+
+// A checked answer hidden under the focus (the press of the default button ended the questions)
+// hands the focus to that button, the command chosen, not to the next stop; with no default
+// button, or a grey one, it goes on along the chain.
+TEST(TFormHiddenFocus, GoesToTheDefaultButtonWhileItIsEnabled)
+{
+    for (const bool defaultEnabled : {true, false}) {
+        SCOPED_TRACE(defaultEnabled ? "default button enabled" : "default button grey");
+        DefaultButtonForm f;
+        ASSERT_TRUE(ShowActive(f.Form.get()));
+        f.Default->setEnabled(defaultEnabled);
+        f.Answer->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), f.Answer);
+        f.Answer->hide();
+        EXPECT_EQ(QApplication::focusWidget(), defaultEnabled ? f.Default : f.Other);
+    }
+}
 
 // Hiding the radio buttons, one checked and focused, leaves a disabled button and an enabled one.
 TEST(TFormFocusLossFromRadio, GoesToAnEnabledButton)

@@ -1,6 +1,7 @@
 // Radio buttons: one group per parent, none checked allowed, a tab stop only while checked, arrows and clicks.
 #include "components/TRadioButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
@@ -194,3 +195,28 @@ TEST(TRadioButtonClick, ChecksAndASecondClickKeepsItChecked)
 }
 
 } // namespace
+
+// A screen reader says "2 of 3": the place among the group's shown buttons, in tab order; a
+// hidden button has none and is not counted.
+TEST(TRadioButtonPosition, CountsTheShownButtonsOfItsGroupInTabOrder)
+{
+    RadioForm f;
+    using Place = std::pair<int, int>;
+    EXPECT_EQ(TRadioButton::PositionInGroup(f.Radios[0]), Place(1, 3));
+    EXPECT_EQ(TRadioButton::PositionInGroup(f.Radios[2]), Place(3, 3));
+    EXPECT_EQ(TRadioButton::PositionInGroup(f.Elsewhere), Place(1, 1));
+    f.Radios[1]->hide();
+    EXPECT_EQ(TRadioButton::PositionInGroup(f.Radios[1]), Place(0, 0));
+    EXPECT_EQ(TRadioButton::PositionInGroup(f.Radios[2]), Place(2, 2));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // The toolkit hands these to AT-SPI as the object's attributes.
+    QAccessibleInterface* radio = QAccessible::queryAccessibleInterface(f.Radios[2]);
+    ASSERT_NE(radio, nullptr);
+    QAccessibleAttributesInterface* attributes = radio->attributesInterface();
+    ASSERT_NE(attributes, nullptr);
+    const auto values = attributes->attributeValue(QAccessible::Attribute::Custom).value<QHash<QString, QString>>();
+    EXPECT_EQ(values.value(QStringLiteral("posinset")), QStringLiteral("2"));
+    EXPECT_EQ(values.value(QStringLiteral("setsize")), QStringLiteral("2"));
+#endif
+}
+

@@ -278,6 +278,20 @@ class ScreenReaderTest(unittest.TestCase):
         for answer in p["answers"]:
             with self.subTest(answer=answer.name):
                 self.assertTrue(has(answer, pyatspi.STATE_FOCUSABLE))
+        # The picture, found as flat review finds it: an image named by what it shows.
+        pictures = pyatspi.findAllDescendants(p["window"], lambda a: a.getRole() == pyatspi.ROLE_IMAGE)
+        self.assertEqual([a.name for a in pictures], [oracle.PICTURE_NAME])
+        self.assertTrue(showing(pictures[0]))
+        # Each answer's place in its group ("1 of 2"), where Qt has object attributes (6.8 on).
+        toolkit = tuple(int(n) for n in p["window"].getApplication().toolkitVersion.split(".")[:2])
+        for place, answer in enumerate(sorted(p["answers"], key=top), start=1):
+            with self.subTest(answer=answer.name):
+                attributes = answer.getAttributes()
+                if toolkit >= (6, 8):
+                    self.assertIn(f"posinset:{place}", attributes)
+                    self.assertIn("setsize:2", attributes)
+                else:
+                    self.assertFalse([a for a in attributes if a.startswith(("posinset:", "setsize:"))])
         panels = children(p["status"])
         self.assertEqual([a.getRole() for a in panels], [pyatspi.ROLE_LABEL] * 2)
         self.assertEqual(panels[0].name, WELCOME)

@@ -23,6 +23,7 @@ WELCOME = ORACLE["welcome"]
 MAIL_PREFIX = ORACLE["mail_prefix"]
 BOX_TEXT = ORACLE["box_text"]
 BOX_TITLE = ORACLE["box_title"]
+PICTURE_NAME = ORACLE["picture_name"]
 CLIENT_SIZE = tuple(ORACLE["client_size"])
 CONTROLS = {control["name"]: control for control in ORACLE["controls"]}
 PANELS = ORACLE["panels"]  # the status bar's: left, right, text, whole_text

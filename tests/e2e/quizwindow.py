@@ -1,6 +1,7 @@
 # Tavrune's main window as seen from outside: where its controls are, how to drive and read them.
 import contextlib
 import os
+import re
 import sys
 
 from xsession import DEFAULT_WAIT, wait_until
@@ -18,6 +19,7 @@ STATUS_PANEL1_WIDTH = oracle.PANELS[0]["right"]  # border included
 STATUS_PANEL_GAP = oracle.PANELS[1]["left"] - oracle.PANELS[0]["right"]
 BOX_TITLE = oracle.BOX_TITLE
 step_caption = oracle.step_caption
+STEP_CAPTION_PREFIX = oracle.ORACLE["step_caption_prefix"]
 
 
 def is_glyph_teal(pixel):
@@ -27,7 +29,7 @@ def is_glyph_teal(pixel):
 
 
 def is_ink(pixel):
-    """Text and the radio dot are drawn black; nothing else in the window is this dark."""
+    """Text is drawn black; nothing else in the window is this dark."""
     return sum(pixel) < 200
 
 
@@ -58,7 +60,8 @@ class QuizWindow:
         self.x = session
         self.scale = scale
         self.proc = session.launch([program, *args], env=env, name="tavrune", closed_streams=closed_streams)
-        self.window = session.wait_window(pid=self.proc.pid, visible=False)
+        # By its step caption too: under Qt's gtk3 platform theme GTK opens an unmapped window of its own.
+        self.window = session.wait_window(pid=self.proc.pid, name=f"^{re.escape(STEP_CAPTION_PREFIX)}", visible=False)
 
     def wait_shown(self):
         """Waits until the window is mapped with the first step's caption and fully painted."""
@@ -154,12 +157,16 @@ class QuizWindow:
         return bool(self.part(shot, button).points(is_glyph_teal))
 
     def checked(self, shot):
-        """Which answer's round indicator holds the dark dot: "r1", "r2" or None."""
+        """Which answer's round indicator holds the dark dot: "r1", "r2" or None.
+
+        The dot is far darker than the indicator's inside; how dark depends on the desktop's theme
+        (a dark grey under GNOME's colours, which Qt takes from GTK from 6.8 on)."""
         dotted = []
         for answer in ANSWERS:
             left, top, _, height = self.rect(answer)
-            indicator = shot.crop(left, top, height, height)
-            if indicator.points(is_ink):
+            inner = range(round(height * 0.2), round(height * 0.8))
+            lightness = [sum(shot.pixel(left + x, top + y)) for x in inner for y in inner]
+            if min(lightness) < max(lightness) / 2:
                 dotted.append(answer)
         if len(dotted) > 1:
             raise AssertionError("both answers look checked")

@@ -1,8 +1,10 @@
-# The whole quiz driven from outside, by mouse and by keyboard, to each verdict and back from it.
+# The whole quiz driven from outside, by mouse and by keyboard, to each verdict and back from it; the
+# keyboard also on GNOME's and KDE's platform themes, which give buttons keys of their own.
 import os
 import unittest
 
 import oracle
+from desktops import desktop, theme_plugins
 
 from quizwindow import (ANSWERS, CLOSE, NEXT, PREVIOUS, QUESTIONS, QuizWindow, is_ink, program_from_argv,
                         step_caption, text_lines)
@@ -15,11 +17,13 @@ CONCLUSION = QUESTIONS + 1
 # inside Label1's box the oracle gives.
 # clang-format off
 RUNS = [
-    # driver       answers, questions 1..9                                          screenshots
-    ("mouse",    [FIRST] * 9,                                                         False),
-    ("mouse",    [SECOND, FIRST, FIRST, FIRST, FIRST, SECOND, FIRST, SECOND, FIRST],  True),
-    ("keyboard", [SECOND] * 9,                                                        False),
-    ("keyboard", [FIRST, FIRST, SECOND, FIRST, SECOND, SECOND, FIRST, FIRST, FIRST],  False),
+    # driver       answers, questions 1..9                                          screenshots  desktop
+    ("mouse",    [FIRST] * 9,                                                         False,       "bare"),
+    ("mouse",    [SECOND, FIRST, FIRST, FIRST, FIRST, SECOND, FIRST, SECOND, FIRST],  True,        "bare"),
+    ("keyboard", [SECOND] * 9,                                                        False,       "bare"),
+    ("keyboard", [FIRST, FIRST, SECOND, FIRST, SECOND, SECOND, FIRST, FIRST, FIRST],  False,       "bare"),
+    ("keyboard", [FIRST, SECOND, SECOND, FIRST, FIRST, SECOND, SECOND, FIRST, SECOND], False,      "GNOME"),
+    ("keyboard", [SECOND, SECOND, FIRST, FIRST, SECOND, FIRST, FIRST, SECOND, FIRST], False,       "KDE"),
 ]
 # clang-format on
 
@@ -56,7 +60,8 @@ class MouseDriver:
 
 
 class KeyboardDriver:
-    """Walks the tab chain as a user does; Up/Down answer, Return and Space take turns pressing."""
+    """Walks the tab chain as a user does; Up/Down answer; Return on the button, Space on it and
+    Return on the checked answer (for 下一步) take turns pressing."""
 
     uses_mouse = False
 
@@ -79,12 +84,17 @@ class KeyboardDriver:
             # A button that greyed itself under the focus keeps it; Tab goes on from its place.
             order = [stop for stop in (FIRST, SECOND, PREVIOUS, NEXT, CLOSE) if stop in chain or stop == self.focus]
             chain = order
+        way = self.presses % 3
+        self.presses += 1
+        if way == 2 and button == NEXT and self.focus in ANSWERS:
+            self.q.keys("Return")  # the checked answer has the focus: Enter presses 下一步 from there
+            self.focus = button
+            return
         here, there = chain.index(self.focus), chain.index(button)
         forward = (there - here) % len(chain)
         backward = len(chain) - forward
         moves = ["Tab"] * forward if forward <= backward else ["shift+Tab"] * backward
-        self.q.keys(*moves, "Return" if self.presses % 2 == 0 else "space")
-        self.presses += 1
+        self.q.keys(*moves, "space" if way == 1 else "Return")
         self.focus = button
 
 
@@ -93,12 +103,15 @@ DRIVERS = {"mouse": MouseDriver, "keyboard": KeyboardDriver}
 
 class QuizRunTest(unittest.TestCase):
     def test_runs(self):
-        for driver_name, answers, save in RUNS:
-            with self.subTest(driver=driver_name, answers=answers), XSession() as x:
-                self.run_quiz(x, DRIVERS[driver_name], answers, lines_of_verdict(answers), save)
+        for driver_name, answers, save, desktop_name in RUNS:
+            with self.subTest(driver=driver_name, answers=answers, desktop=desktop_name), XSession() as x:
+                self.run_quiz(x, DRIVERS[driver_name], answers, lines_of_verdict(answers), save, desktop_name)
 
-    def run_quiz(self, x, driver_class, answers, verdict_lines, save):
-        q = QuizWindow(x, PROGRAM).wait_shown()
+    def run_quiz(self, x, driver_class, answers, verdict_lines, save, desktop_name):
+        env, plugin = desktop(desktop_name)
+        q = QuizWindow(x, PROGRAM, env=env).wait_shown()
+        # Else the run would prove nothing about that desktop.
+        self.assertEqual(theme_plugins(q.proc.pid), [plugin] if plugin else [], f"the {desktop_name} theme loaded")
         driver = driver_class(q)
         first = q.settled()
         self.assertEqual(q.checked(first), None)

@@ -79,6 +79,7 @@ int main(int argc, char* argv[])
              std::pair{"mail_prefix", MailPanelPrefix},
              std::pair{"box_text", MissingAnswerText},
              std::pair{"box_title", MissingAnswerTitle},
+             std::pair{"picture_name", PictureName},
          }) {
         out += "  " + Field(name, text) + ",\n";
     }
