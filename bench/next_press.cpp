@@ -33,6 +33,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int questions = 9;
+constexpr int laterBoxes = 4;
 
 long long NsSince(Clock::time_point start)
 {
@@ -140,8 +141,11 @@ int Run(const Subject& subject, int roundTrips)
     long long laterBox = 0;
     subject.Box(FirstBox, firstBox);
     WaitActive(*window);
-    subject.Box(LaterBox, laterBox);
-    WaitActive(*window);
+    // A single box's count moves with the order in which the window manager's replies arrive.
+    for (int box = 0; box < laterBoxes; ++box) {
+        subject.Box(LaterBox, laterBox);
+        WaitActive(*window);
+    }
     qApp->removeEventFilter(&closer);
 
     long long nextTotal = 0;
@@ -166,9 +170,9 @@ int Run(const Subject& subject, int roundTrips)
     }
     const int presses = roundTrips * (questions - 1);
     std::printf("build-ns %lld\nfirst-render-ns %lld\nnext-press-ns %lld\nprevious-press-ns %lld\npresses %d\n"
-                "conclusion-ns %lld\nconclusions %d\nfirst-box-ns %lld\nlater-box-ns %lld\n",
+                "conclusion-ns %lld\nconclusions %d\nfirst-box-ns %lld\nlater-box-ns %lld\nlater-boxes %d\n",
         build, firstRender, nextTotal / presses, previousTotal / (roundTrips * questions), presses,
-        conclusionTotal / roundTrips, roundTrips, firstBox, laterBox);
+        conclusionTotal / roundTrips, roundTrips, firstBox, laterBox / laterBoxes, laterBoxes);
     return firstFrame.isNull() ? 1 : 0;
 }
 
