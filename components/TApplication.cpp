@@ -342,6 +342,8 @@ void TApplication::Initialize(int argc, char** argv)
     translator_ = std::make_unique<QTranslator>();
     if (translator_->load(QLocale(), u"qtbase"_qs, u"_"_qs, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator_.get());
+    // A right-to-left language's translation would mirror the windows, whose texts are Chinese.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 void TApplication::SetTitle(std::string_view title)

@@ -2,9 +2,13 @@
 #include "components/TFont.h"
 
 #include <QFontDatabase>
+#include <QRawFont>
 #include <QStringList>
+#include <QtEndian>
 
 #include <cstdio>
+#include <map>
+#include <utility>
 
 #include "components/TextCodec.h"
 
@@ -38,6 +42,27 @@ QString ResolveSongFamily()
     return {};
 }
 
+// Whether the face that draws Chinese in `font` has embedded bitmaps at its pixel size: the
+// Song faces do at the small sizes, a Hei or a Noto face has none, nor does a fallback face
+// that the Song name has resolved to when no Song face is installed.
+bool HasChineseBitmaps(const QFont& font)
+{
+    static std::map<std::pair<QString, int>, bool> known;
+    const auto key = std::make_pair(font.families().value(0), font.pixelSize());
+    if (const auto found = known.find(key); found != known.end())
+        return found->second;
+    // The strikes' index: a version, their number, then a record of 48 bytes each, whose byte 45
+    // is the strike's vertical size in pixels.
+    const QByteArray strikes = QRawFont::fromFont(font, QFontDatabase::SimplifiedChinese).fontTable("EBLC");
+    constexpr qsizetype Header = 8, Record = 48, PixelsAt = 45;
+    const qsizetype count = strikes.size() >= Header ? qFromBigEndian<quint32>(strikes.constData() + 4) : 0;
+    bool has = false;
+    for (qsizetype i = 0; i < count && Header + (i + 1) * Record <= strikes.size(); ++i)
+        has = has || static_cast<unsigned char>(strikes[Header + i * Record + PixelsAt]) == font.pixelSize();
+    known.emplace(key, has);
+    return has;
+}
+
 } // namespace
 
 const QString& SongFamily()
@@ -55,9 +80,9 @@ QFont TFont::ToQFont() const
     if (!family.isEmpty())
         font.setFamilies({family});
     font.setPixelSize(Height < 0 ? -Height : (Height > 0 ? Height : 12));
-    // At small sizes the Song faces read crisp only from their embedded
-    // bitmaps, which FreeType uses when the glyphs are not antialiased.
-    if (song && font.pixelSize() <= 16)
+    // At small sizes the Song faces read crisp only from their embedded bitmaps, which FreeType
+    // uses when the glyphs are not antialiased; an outline drawn one-bit loses strokes.
+    if (song && HasChineseBitmaps(font))
         font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }

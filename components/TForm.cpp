@@ -19,11 +19,13 @@
 #include <vector>
 
 #include "components/ControlPlacement.h"
+#include "desktop/IndexedScreen.h"
 #include "desktop/OutOfMemory.h"
 #include "desktop/TAccessible.h"
 #include "desktop/TFormPlacement.h"
+#include "desktop/TFormRescale.h"
 #include "components/TextCodec.h"
-#include "desktop/X11IconName.h"
+#include "desktop/X11Names.h"
 
 namespace {
 
@@ -70,9 +72,9 @@ QAccessibleInterface* FormAccessible(const QString&, QObject* object)
     return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
 }
 
-// Draws a control through a 32-bit picture. The toolkit smears one-bit glyphs (the
-// small Song faces' embedded bitmaps) straight onto a 16-bit surface, but copies a
-// deep picture onto it correctly.
+// Draws a control through a 32-bit picture. The toolkit (seen in Qt 6.4 and in 6.8) smears
+// one-bit glyphs (the small Song faces' embedded bitmaps) straight onto a 16-bit surface, but
+// copies a deep picture onto it correctly.
 class PaintedDeep : public QGraphicsEffect {
 protected:
     void draw(QPainter* painter) override
@@ -116,11 +118,19 @@ TForm::TForm()
     connect(this, &TForm::FirstFrameShown, placement_, &TFormPlacement::FirstFrameShown);
     // Queued: after everything else that waits for the first frame.
     connect(this, &TForm::FirstFrameShown, this, [] { QTimer::singleShot(0, &ReadyChineseFallback); });
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.4 keeps the window's picture in its old size after a live change of scale; 6.8 does not.
+    new TFormRescale(this);
+#endif
     setAutoFillBackground(true);
     setBackgroundRole(PaletteRole(TColor::clBtnFace));
     QWidget::setFont(TFont{}.ToQFont());
     [[maybe_unused]] static const bool accessibleAsFrame = [] {
         QAccessible::installFactory(FormAccessible);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Qt 6.4 writes WM_NAME in the wrong encoding outside UTF-8 locales; 6.8 writes it right.
+        KeepX11WindowNames();
+#endif
         return true;
     }();
 }
@@ -180,7 +190,9 @@ int TForm::ScaleValue(int value, int measuredTextHeight)
 void TForm::Create()
 {
     ScaleToFont();
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->depth() < 24) {
+    // Shallow screens draw wrongly, or not at all, through the toolkit's own painting.
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        !PaintOnIndexedScreen() && screen && screen->depth() < 24) {
         for (QWidget* control : ChildControls(this))
             control->setGraphicsEffect(new PaintedDeep);
     }

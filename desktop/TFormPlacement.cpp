@@ -14,6 +14,40 @@ TFormPlacement::TFormPlacement(QWidget* form)
     , form_(form)
 {
     form_->installEventFilter(this);
+    FollowScreen(QGuiApplication::primaryScreen());
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this](QScreen* screen) {
+        FollowScreen(screen);
+        KeepOnScreen();
+    });
+}
+
+void TFormPlacement::FollowScreen(QScreen* screen)
+{
+    disconnect(screenChanged_);
+    if (screen)
+        screenChanged_ = connect(screen, &QScreen::availableGeometryChanged, this, &TFormPlacement::KeepOnScreen);
+}
+
+void TFormPlacement::KeepOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !form_->isVisible() || form_->windowState() != Qt::WindowNoState)
+        return;
+    if (form_->pos() == placedAt_) {
+        CentreOnScreen();
+        return;
+    }
+    // Moved by the user: only as far as it takes to be whole on the screen, title bar first.
+    const QRect area = screen->availableGeometry();
+    const QRect frame = form_->frameGeometry();
+    const QPoint inside(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())),
+        std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    if (inside == frame.topLeft())
+        return;
+    if (QWindow* window = form_->windowHandle())
+        window->setFramePosition(inside);
+    else
+        form_->move(inside);
 }
 
 QPoint TFormPlacement::CentredFramePosition() const

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPoint>
 
+class QScreen;
 class QWidget;
 
 enum class TWindowShowState { Normal, Maximized, MinimizedNoActivate };
@@ -15,7 +16,8 @@ enum class TWindowShowState { Normal, Maximized, MinimizedNoActivate };
 // toolkit's own title bar asks for (Wayland) is undone, and a window started minimised where the
 // compositor ignores that before the first frame (Wayland) is minimised after it. It reads the
 // fixed client size as the form's minimum size, which stays so while a maximised launch lifts the
-// maximum.
+// maximum. When the screen's usable area changes (a lower resolution), a form it placed is
+// centred again and one the user has moved is brought back whole onto the screen.
 class TFormPlacement : public QObject {
 public:
     // Watches `form`'s events from now on; owned by it.
@@ -32,9 +34,12 @@ protected:
 private:
     QPoint CentredFramePosition() const;
     void CentreOnScreen();
+    void FollowScreen(QScreen* screen);
+    void KeepOnScreen();
 
     QWidget* form_;
     bool centreWhenPainted_ = false; // restored from a maximised launch
     bool minimiseOnceShown_ = false; // -iconic where the window must be shown before it can be minimised
     QPoint placedAt_; // where the frame was last centred
+    QMetaObject::Connection screenChanged_;
 };

@@ -156,24 +156,54 @@ class OutOfMemoryTest(unittest.TestCase):
             return False
 
 
-# A 16-bit screen keeps 5 or 6 bits of each channel: colours may move by up to this much.
-SHALLOW_TOLERANCE = 16
+# How far a colour may move on a shallower screen: a 16-bit screen keeps 5 or 6 bits of each
+# channel; an 8-bit one shows the nearest of the 256 colours in its map, a cube of six levels a
+# channel (within √3 × 51 / 2 of any colour) where the map has room, else what the server put
+# there (Xvfb's full map lacks some of the picture's reds, so a few pixels may be further off).
+# clang-format off
+SHALLOW_SCREENS = [
+    # depth  tolerance  pixels that may be further off
+    (16,     16,        0),
+    (8,      45,        0.005),
+]
+# clang-format on
 
 
 class ShallowScreenTest(unittest.TestCase):
     def test_window_looks_as_on_a_deep_screen(self):
-        """A 16-bit screen smeared the one-bit Song glyphs into doubled streaks across the window."""
-        shots = {}
-        for depth in (24, 16):
-            with XSession(depth=depth) as x:
-                shots[depth] = QuizWindow(x, PROGRAM).wait_shown().settled()
-        deep, shallow = shots[24], shots[16]
-        self.assertEqual((shallow.width, shallow.height), (deep.width, deep.height))
-        off = [(x, y) for y in range(deep.height) for x in range(deep.width)
-               if max(abs(a - b) for a, b in zip(deep.pixel(x, y), shallow.pixel(x, y))) > SHALLOW_TOLERANCE]
-        if off:
-            shallow.save_png(os.path.join(os.environ.get("TMPDIR", "/tmp"), "tavrune-shallow.png"))
-        self.assertEqual(off[:10], [], f"{len(off)} pixels differ from the 24-bit run")
+        """A 16-bit screen smeared the one-bit Song glyphs into doubled streaks across the window;
+        an 8-bit one (PseudoColor) crashed in the first paint."""
+        with XSession(depth=24) as x:
+            deep = QuizWindow(x, PROGRAM).wait_shown().settled()
+        for depth, tolerance, further in SHALLOW_SCREENS:
+            with self.subTest(depth=depth), XSession(depth=depth) as x:
+                q = QuizWindow(x, PROGRAM).wait_shown()
+                shallow = q.settled()
+                self.assertEqual((shallow.width, shallow.height), (deep.width, deep.height))
+                off = [(x, y) for y in range(deep.height) for x in range(deep.width)
+                       if max(abs(a - b) for a, b in zip(deep.pixel(x, y), shallow.pixel(x, y))) > tolerance]
+                if len(off) > further * deep.width * deep.height:
+                    shallow.save_png(os.path.join(os.environ.get("TMPDIR", "/tmp"), f"tavrune-depth{depth}.png"))
+                    self.fail(f"{len(off)} pixels differ from the 24-bit run, first {off[:10]}")
+                self.check_quiz_goes_on(x, q)
+
+    def check_quiz_goes_on(self, x, q):
+        """The box and a step, by mouse and by keyboard, each drawn."""
+        q.click(NEXT)
+        box = x.wait_window(name=f"^{BOX_TITLE}$")
+        wait_until(lambda: x.grab(x.geometry(box)).points(lambda p: p[0] > 180 and p[1] < 90 and p[2] < 90),
+                   what="the box's stop icon drawn")
+        x.tool("xdotool", "key", "Return")
+        wait_until(lambda: not x.windows(name=f"^{BOX_TITLE}$"), what="the box to close")
+        q.click("r1")
+        q.wait_for(lambda shot: q.checked(shot) == "r1", "the first answer drawn checked")
+        q.activate()
+        q.keys("Return")
+        q.wait_caption(2)
+        q.wait_for(lambda shot: q.checked(shot) is None, "question 2 drawn, unanswered")
+        q.click(CLOSE)
+        self.assertEqual(q.wait_exit(), 0)
+        self.assertEqual(x.output(q.proc), ("", ""), "no warning")
 
 if __name__ == "__main__":
     PROGRAM = program_from_argv()

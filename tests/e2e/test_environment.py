@@ -4,11 +4,15 @@ import subprocess
 import tempfile
 import unittest
 
+import prerequisites
+
 from quizwindow import CLIENT_SIZE, CLOSE, QuizWindow, program_from_argv, step_caption
 from xsession import DEFAULT_WAIT, XSession
 
 FONT_PACKAGE = "fonts-arphic-uming"
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+SONG = "/usr/share/fonts/truetype/arphic/uming.ttc"  # embedded bitmaps at 11 to 16 pixels
+HEI = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"  # its WenQuanYi Zen Hei outlines have none
 # Options that Qt or a GNU program would act on, and some it would choke on.
 STRAY_ARGUMENTS = ["--help", "-platform", "offscreen", "-style", "windows", "--foo", "", "-reverse"]
 
@@ -80,6 +84,27 @@ class NoChineseFontTest(unittest.TestCase):
                 self.assertEqual(len(lines), 1, lines)
                 self.assertIn(FONT_PACKAGE, lines[0])
                 self.assertEqual(stdout, "")
+
+
+class ChineseFaceTest(unittest.TestCase):
+    def test_one_bit_only_from_bitmaps(self):
+        """With a Hei face as the only Chinese font, the texts were drawn one-bit from outlines and
+        lost strokes; the Song face's embedded bitmaps are drawn one-bit, as they are made."""
+        if not os.path.exists(HEI):
+            prerequisites.missing("fonts-wqy-zenhei", f"the font {HEI}")
+        for font, antialiased in ((HEI, True), (SONG, False)):
+            self.assertTrue(os.path.exists(font), font)
+            with self.subTest(font=os.path.basename(font)), XSession() as x:
+                conf = only_fonts(x, [font, DEJAVU])
+                q = QuizWindow(x, PROGRAM, env={"FONTCONFIG_FILE": conf}, scale=None).wait_shown()
+                shot = q.settled()
+                for label in ("Label1", "Label2", "Label3"):
+                    # Ink on the face: two colours where one-bit, shades between them where antialiased.
+                    shades = len(q.part(shot, label).colours())
+                    if antialiased:
+                        self.assertGreater(shades, 4, f"{label} antialiased")
+                    else:
+                        self.assertEqual(shades, 2, f"{label} drawn from one-bit bitmaps")
 
 
 class ClosedStreamsTest(unittest.TestCase):

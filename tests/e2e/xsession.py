@@ -14,6 +14,7 @@ Every process started here dies with the session, and also when the Python
 process dies (parent-death signal), so a killed test leaves nothing behind.
 """
 
+import contextlib
 import ctypes
 import os
 import select
@@ -211,22 +212,83 @@ class XSession(Session):
         except subprocess.TimeoutExpired:
             raise WaitTimeout(f"process {proc.pid} still running after {timeout:g} s") from None
 
-    def destroy_window(self, window):
-        """Destroys a window from a client of its own, as a hostile or buggy program would."""
+    @contextlib.contextmanager
+    def xlib(self):
+        """(libX11, a connection of its own to the display), closed afterwards; the caller declares the
+        argument types of the further calls it makes."""
         xlib = ctypes.CDLL("libX11.so.6")
         xlib.XOpenDisplay.restype = ctypes.c_void_p
         xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        xlib.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
         connection = xlib.XOpenDisplay(self.display.encode())
         if not connection:
             raise RuntimeError(f"cannot open display {self.display}")
         try:
-            xlib.XDestroyWindow(connection, window)
-            xlib.XSync(connection, 0)
+            yield xlib, connection
         finally:
             xlib.XCloseDisplay(connection)
+
+    def destroy_window(self, window):
+        """Destroys a window from a client of its own, as a hostile or buggy program would."""
+        with self.xlib() as (xlib, connection):
+            xlib.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+            xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+            xlib.XDestroyWindow(connection, window)
+            xlib.XSync(connection, 0)
+
+    def selection_owner(self, selection):
+        """The window that owns an X selection (such as _XSETTINGS_S0), or 0."""
+        with self.xlib() as (xlib, connection):
+            xlib.XInternAtom.restype = ctypes.c_ulong
+            xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+            xlib.XGetSelectionOwner.restype = ctypes.c_ulong
+            xlib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+            return xlib.XGetSelectionOwner(connection, xlib.XInternAtom(connection, selection.encode(), 0))
+
+    def set_resolution(self, width, height):
+        """Switches the screen to a new size through RandR, as a display settings tool does."""
+        mode = f"{width}x{height}"
+        if mode not in self.tool("xrandr", "-q"):
+            self.tool("xrandr", "--newmode", mode, "0", str(width), "0", "0", "0", str(height), "0", "0", "0")
+            self.tool("xrandr", "--addmode", "screen", mode)
+        self.tool("xrandr", "--output", "screen", "--mode", mode)
+
+    def legacy_name(self, window):
+        """WM_NAME as an ICCCM client reads it: (its type, its text decoded by Xlib into UTF-8)."""
+        libc = ctypes.CDLL(None)
+        libc.setlocale.restype = ctypes.c_char_p
+        libc.setlocale.argtypes = [ctypes.c_int, ctypes.c_char_p]
+        # Xlib decodes compound text through the converters of this process's locale.
+        libc.setlocale(0, b"C.UTF-8")  # LC_CTYPE
+
+        class TextProperty(ctypes.Structure):
+            _fields_ = [("value", ctypes.c_void_p), ("encoding", ctypes.c_ulong), ("format", ctypes.c_int),
+                        ("nitems", ctypes.c_ulong)]
+
+        with self.xlib() as (xlib, connection):
+            xlib.XGetWMName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(TextProperty)]
+            xlib.XGetAtomName.restype = ctypes.c_void_p
+            xlib.XGetAtomName.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+            xlib.Xutf8TextPropertyToTextList.argtypes = [ctypes.c_void_p, ctypes.POINTER(TextProperty),
+                                                         ctypes.POINTER(ctypes.POINTER(ctypes.c_char_p)),
+                                                         ctypes.POINTER(ctypes.c_int)]
+            xlib.XFreeStringList.argtypes = [ctypes.POINTER(ctypes.c_char_p)]
+            xlib.XFree.argtypes = [ctypes.c_void_p]
+            prop = TextProperty()
+            if not xlib.XGetWMName(connection, window, ctypes.byref(prop)):
+                return None, None
+            name = xlib.XGetAtomName(connection, prop.encoding)
+            kind = ctypes.string_at(name).decode()
+            xlib.XFree(name)
+            texts, count = ctypes.POINTER(ctypes.c_char_p)(), ctypes.c_int()
+            status = xlib.Xutf8TextPropertyToTextList(connection, ctypes.byref(prop), ctypes.byref(texts),
+                                                      ctypes.byref(count))
+            xlib.XFree(prop.value)
+            if status != 0 or count.value < 1:  # Success, every character converted
+                return kind, None
+            text = texts[0].decode("utf-8", errors="replace")
+            xlib.XFreeStringList(texts)
+            return kind, text
 
     def _quiet(self, argv):
         return self.tool(*argv, check=False)
