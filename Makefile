@@ -44,11 +44,11 @@ bench:
 	$(call compile,$(BUILD),$(release) -DBUILD_TESTING=ON)
 	bench/run $(BUILD) --readme README.md
 
-# A Debian package of the program from a build without the tests.
+# The Debian package, built by dpkg-buildpackage for the release this machine runs, and checked with
+# lintian (scripts/build-package).
 package:
 	scripts/install-deps package
-	$(call compile,$(PACKAGE_BUILD),-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF)
-	cd $(PACKAGE_BUILD) && cpack
+	scripts/build-package --lint $(PACKAGE_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD)

@@ -30,10 +30,11 @@ TForm1::TForm1()
                                                                  {.Width =  50, .Text = "E-mail: morvel@x.test"}});
     // clang-format on
     SetDefaultButton(BitBtn2);
-    // With the step buttons a screen reader hears what a step changed: the heading when it changes,
-    // the question or verdict, and the answer chosen; the question names the answers' panel.
-    TAccessible::SetDescribedBy(BitBtn1, {Label2, Label1, r1, r2});
-    TAccessible::SetDescribedBy(BitBtn2, {Label2, Label1, r1, r2});
+    // With the step buttons a screen reader hears what a step changed: the caption where the step
+    // moved the focus onto the button, the heading when it changes, the question or verdict, and the
+    // answer chosen; the question names the answers' panel.
+    TAccessible::SetDescribedBy(BitBtn1, {this, Label2, Label1, r1, r2});
+    TAccessible::SetDescribedBy(BitBtn2, {this, Label2, Label1, r1, r2});
 
     OnCreate = [this] { FormCreate(); };
     OnKeyDown = [this](int key, Qt::KeyboardModifiers modifiers) { return FormKeyDown(key, modifiers); };

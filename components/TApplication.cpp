@@ -1,7 +1,6 @@
 // The application object over QApplication.
 #include "components/TApplication.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -9,22 +8,21 @@
 #include <QMessageBox>
 #include <QTranslator>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ranges>
 #include <string>
 #include <string_view>
-#include <fcntl.h>
-#include <unistd.h>
-#include <xcb/xproto.h>
 
+#include "components/TextCodec.h"
+#include "desktop/DestroyedWindowWatch.h"
 #include "desktop/FontConfiguration.h"
 #include "desktop/HighContrast.h"
 #include "desktop/OutOfMemory.h"
-#include "components/TextCodec.h"
+#include "desktop/ScaleSettings.h"
+#include "desktop/SessionServices.h"
+#include "desktop/StartupDiagnosis.h"
+#include "desktop/ToolkitMessages.h"
+#include "desktop/WaylandTeardown.h"
 
 namespace {
 
@@ -39,227 +37,7 @@ std::string PlatformChoice()
     return wayland && *wayland ? "xcb;wayland" : "xcb";
 }
 
-// While the toolkit starts, its messages are held back: when it cannot open a
-// display it would print several lines and abort with a core dump, and the
-// user should see one line and a plain failure instead.
-struct HeldMessage {
-    QtMsgType Type;
-    std::string Category;
-    std::string Text;
-};
-
-QtMessageHandler previousHandler = nullptr;
-bool starting = false;
-std::string platforms; // the list the toolkit tries, in order
 char platformOption[] = "-platform";
-std::vector<HeldMessage> heldMessages;
-
-bool Tries(std::string_view platform)
-{
-    for (std::size_t start = 0; start <= platforms.size();) {
-        std::size_t end = platforms.find(';', start);
-        if (end == std::string::npos)
-            end = platforms.size();
-        const std::string_view entry = std::string_view(platforms).substr(start, end - start);
-        if (entry.substr(0, entry.find(':')) == platform)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-std::string FirstLine(const std::string& text)
-{
-    std::string line = text.substr(0, text.find('\n'));
-    line.erase(line.find_last_not_of(' ') + 1);
-    return line;
-}
-
-// The display platforms of the choice above, and the Debian package of each plugin.
-struct DisplayPlatform {
-    const char* Plugin;
-    const char* Name;
-    const char* Variable;
-    const char* Package;
-};
-
-// clang-format off
-constexpr DisplayPlatform displayPlatforms[] = {
-    // plugin     name       variable            package
-    {"xcb",       "X11",     "DISPLAY",          "libqt6gui6"},
-    {"wayland",   "Wayland", "WAYLAND_DISPLAY",  "qt6-wayland"},
-};
-// clang-format on
-
-// Why one platform of the list failed: the toolkit reports each failed attempt
-// with a line of its plugin loader, after the platform's own complaints.
-std::string Complaint(const DisplayPlatform& platform)
-{
-    const std::string quoted = std::string("Qt platform plugin \"") + platform.Plugin + "\"";
-    std::string first;
-    for (const HeldMessage& held : heldMessages) {
-        if (held.Category != "qt.qpa.plugin") {
-            if (first.empty())
-                first = FirstLine(held.Text);
-            continue;
-        }
-        if (held.Text.find(quoted) == std::string::npos) {
-            first.clear();
-            continue;
-        }
-        if (held.Text.starts_with("Could not find"))
-            return std::string("its platform plugin is not installed (package ") + platform.Package + ")";
-        // Found, but gave up before saying why: the library itself did not load (it is
-        // damaged, or there is too little memory to map it).
-        if (first.empty())
-            return "its platform plugin could not be loaded";
-        return first;
-    }
-    return {};
-}
-
-// What failed, per display platform tried: "X11 (:0): could not connect...; Wayland (wayland-0): ...";
-// empty when none was tried.
-std::string WhyNoDisplay()
-{
-    std::string why;
-    bool named = false;
-    for (const DisplayPlatform& platform : displayPlatforms) {
-        if (!Tries(platform.Plugin))
-            continue;
-        const char* display = std::getenv(platform.Variable);
-        named = named || (display && *display);
-        const std::string complaint = Complaint(platform);
-        why += (why.empty() ? "" : "; ") + std::string(platform.Name) + " ("
-            + (display && *display ? display : std::string(platform.Variable) + " not set") + ")"
-            + (complaint.empty() ? "" : ": " + complaint);
-    }
-    if (why.empty()) // another platform, named by the user
-        return why;
-    return named ? why : "neither DISPLAY nor WAYLAND_DISPLAY is set";
-}
-
-// Ends the start-up with one line on standard error and a plain failure.
-[[noreturn]] void Fail(const std::string& why)
-{
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
-    std::fflush(stderr);
-    _exit(EXIT_FAILURE);
-}
-
-// What a platform that the user named said last before it gave up; its fatal text is
-// either a page of advice or a bare "EGL error", and its chatter ("Opened display") no cause.
-std::string LastComplaint(const QString& fatal)
-{
-    for (const HeldMessage& held : std::ranges::reverse_view(heldMessages)) {
-        if (held.Type == QtWarningMsg || held.Type == QtCriticalMsg)
-            return FirstLine(held.Text);
-    }
-    return FirstLine(fatal.toStdString());
-}
-
-// What a platform that started without a screen said first: its later lines only
-// report the failure. The note of a missing XDG_RUNTIME_DIR is the session's, not the cause.
-std::string FirstComplaint(const QString& fallback)
-{
-    for (const HeldMessage& held : heldMessages) {
-        if ((held.Type == QtWarningMsg || held.Type == QtCriticalMsg) && !held.Text.starts_with("QStandardPaths:"))
-            return FirstLine(held.Text);
-    }
-    return FirstLine(fallback.toStdString());
-}
-
-void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    // The toolkit waits for its threads (the X event reader, the D-Bus connection): one
-    // that could not be made would leave the program hanging with no window.
-    static const QString noThread = u"QThread::start: Thread creation error"_qs;
-    // Out of memory inside the X library breaks the connection: the toolkit would
-    // blame the server.
-    if (message.startsWith(u"The X11 connection broke"_qs) && AddressSpaceExhausted())
-        OutOfMemory();
-    if (message.startsWith(noThread)) {
-        if (AddressSpaceExhausted())
-            OutOfMemory();
-        Fail("cannot start a thread" + message.sliced(noThread.size()).toStdString());
-    }
-    if (!starting) {
-        previousHandler(type, context, message);
-        return;
-    }
-    if (type != QtFatalMsg) {
-        heldMessages.push_back({type, context.category ? context.category : "", message.toStdString()});
-        return;
-    }
-    // With the address space spent, whatever the toolkit blames (a keymap it could not
-    // compile, a display it could not open) is for want of memory.
-    if (AddressSpaceExhausted())
-        OutOfMemory();
-    const std::string why = WhyNoDisplay();
-    if (!why.empty())
-        Fail("cannot open a display: " + why);
-    Fail("cannot start the platform \"" + platforms + "\": " + LastComplaint(message));
-}
-
-// QT_SCALE_FACTOR beyond this, or not above 0, breaks the toolkit's painting: a window
-// hundreds of times the screen, or one of negative size.
-constexpr double MaxScaleFactor = 16;
-
-void CheckScaleFactor()
-{
-    const QByteArray text = qgetenv("QT_SCALE_FACTOR");
-    if (text.isEmpty())
-        return;
-    bool number = false;
-    const double factor = text.toDouble(&number);
-    if (!number || !(factor > 0 && factor <= MaxScaleFactor))
-        Fail("QT_SCALE_FACTOR=" + text.toStdString() + " is no usable scale factor (a number above 0, at most 16)");
-}
-
-// A launcher may start the program with standard streams closed. The next file opened
-// would take a closed stream's number, and with standard error that is the toolkit's
-// X connection, into which every warning would then be written.
-void OpenClosedStandardStreams()
-{
-    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
-        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        const int opened = open("/dev/null", O_RDWR);
-        if (opened >= 0 && opened != stream) {
-            dup2(opened, stream);
-            close(opened);
-        }
-    }
-}
-
-// The toolkit does not notice when another client destroys one of its windows: a
-// destroyed message box would hold the application modal for ever, and a destroyed
-// main window would leave the process running with no window at all.
-class DestroyedWindowWatch : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_destroy_notify_event_t*>(message);
-        // Only a window's own notice: its parent's would name a child.
-        if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY || event->event != event->window)
-            return false;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->internalWinId() != event->window)
-                continue;
-            if (window == Application->MainForm()) {
-                std::fprintf(
-                    stderr, "%s: the main window was destroyed by another program\n", program_invocation_short_name);
-                std::fflush(stderr);
-                QCoreApplication::exit(EXIT_FAILURE);
-            } else {
-                window->close();
-            }
-        }
-        return false;
-    }
-};
 
 QMessageBox::Icon IconOf(int flags)
 {
@@ -296,46 +74,25 @@ void TApplication::Initialize(int argc, char** argv)
 {
     if (qt_)
         return;
-    OpenClosedStandardStreams();
-    InstallOutOfMemoryGuard();
-    // A write to a pipe that nobody reads fails instead of killing the process, so that
-    // a start-up error on such a standard error still ends with status 1.
-    std::signal(SIGPIPE, SIG_IGN);
     showState_ = ShowStateFromArguments(argc, argv);
     // The toolkit sees only the program's name: no argument may change what it does.
     argv_ = {argc > 0 ? argv[0] : const_cast<char*>("tavrune"), nullptr};
     argc_ = 1;
 
     const QByteArray named = qgetenv("QT_QPA_PLATFORM");
-    platforms = named.isEmpty() ? PlatformChoice() : named.toStdString();
+    platforms_ = named.isEmpty() ? PlatformChoice() : named.toStdString();
     if (named.isEmpty()) {
-        argv_.insert(argv_.end() - 1, {platformOption, platforms.data()});
+        argv_.insert(argv_.end() - 1, {platformOption, platforms_.data()});
         argc_ = 3;
     }
 
-    CheckScaleFactor();
+    RefuseUnusableScaleSettings();
+    LeaveOutSilentServices();
     UseFontConfiguration();
-    previousHandler = qInstallMessageHandler(StartupMessageHandler);
-    starting = true;
+    WatchToolkitMessages();
+    diagnosis_ = std::make_unique<StartupDiagnosis>(platforms_);
     qt_ = std::make_unique<QApplication>(argc_, argv_.data());
-    starting = false;
-    // A platform may start without a screen (linuxfb without a frame buffer); the
-    // toolkit would abort on the first window.
-    if (!QGuiApplication::primaryScreen())
-        Fail("cannot start the platform \"" + QGuiApplication::platformName().toStdString()
-            + "\": it has no screen (" + FirstComplaint(u"no screen found"_qs) + ")");
-    // The complaints of the platforms tried before the one that worked are no news.
-    auto news = heldMessages.begin();
-    for (auto held = heldMessages.begin(); held != heldMessages.end(); ++held) {
-        if (held->Category == "qt.qpa.plugin" && held->Text.starts_with("Could not"))
-            news = held + 1;
-    }
-    for (const HeldMessage& held : std::ranges::subrange(news, heldMessages.end())) {
-        const QByteArray category = QByteArray::fromStdString(held.Category);
-        previousHandler(held.Type, QMessageLogContext(nullptr, 0, nullptr, category.constData()),
-            QString::fromStdString(held.Text));
-    }
-    heldMessages.clear();
+    diagnosis_->Started();
     HighContrast::Apply();
 
     // The toolkit's own texts, such as a message box's buttons, in the desktop's language.
@@ -397,21 +154,13 @@ int TApplication::Run()
                 StartUpDone();
                 ApplyIcon();
             });
-        DestroyedWindowWatch watch;
-        qt_->installNativeEventFilter(&watch);
+        const DestroyedWindowWatch watch(mainForm_);
         mainForm_->ShowFirst(showState_);
         if (showState_ == TWindowShowState::MinimizedNoActivate)
             StartUpDone(); // no frame until the user restores it
         exitCode = QApplication::exec();
-        qt_->removeNativeEventFilter(&watch);
     }
-    if (QGuiApplication::platformName() == u"wayland") {
-        // Qt 6.4's Wayland platform can hang for good while it closes its connection
-        // (its two reading threads each wait for the other), and nothing is left to
-        // save or release that the system does not take back: the process ends here.
-        std::fflush(nullptr);
-        _exit(exitCode);
-    }
+    EndBeforeWaylandTeardownHangs(exitCode);
     Terminate();
     return exitCode;
 }
@@ -421,6 +170,13 @@ void TApplication::MessageBox(std::string_view text, std::string_view caption, i
     QMessageBox box(IconOf(flags), DecodeText(caption), DecodeText(text), QMessageBox::Ok, mainForm_);
     box.setWindowModality(Qt::ApplicationModal);
     box.setEscapeButton(QMessageBox::Ok);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Orca 47 and later (Debian 13 has Orca 48 with Qt 6.8) read an alert's text from its description, or
+    // else from its labels of at least three space-separated words, which a Chinese sentence never has.
+    // Orca 43 (Debian 12, with Qt 6.4) reads the labels and then the description too, so twice; the
+    // program cannot see which Orca listens, so the release's Qt decides.
+    box.setAccessibleDescription(box.text());
+#endif
     box.exec();
 }
 
@@ -430,4 +186,5 @@ void TApplication::Terminate()
     mainForm_ = nullptr;
     translator_.reset();
     qt_.reset();
+    diagnosis_.reset();
 }

@@ -12,6 +12,7 @@
 
 class QApplication;
 class QTranslator;
+class StartupDiagnosis;
 
 // Message-box style bits: the buttons (OK alone) and the icon.
 constexpr int MB_OK = 0x00;
@@ -27,10 +28,10 @@ public:
     TApplication& operator=(const TApplication&) = delete;
 
     // Consumes the launch options -iconic and -maximized and ignores every
-    // other argument. Opens closed standard streams on /dev/null first. When the
-    // toolkit cannot start (no display, a platform that fails or has no screen, an
-    // unusable QT_SCALE_FACTOR, too little memory) it prints one line naming what
-    // failed and exits with status 1.
+    // other argument. When the toolkit cannot start (no display, a platform that
+    // fails or has no screen, an unusable scale setting, too little memory) it prints
+    // one line naming what failed and exits with status 1; a desktop service that
+    // does not answer is left out for the run, with one line.
     void Initialize(int argc, char** argv);
 
     const std::string& Title() const { return title_; }
@@ -62,6 +63,7 @@ private:
     void AdoptForm(std::unique_ptr<TForm> form);
     void ApplyIcon();
 
+    std::unique_ptr<StartupDiagnosis> diagnosis_;
     std::unique_ptr<QApplication> qt_;
     std::unique_ptr<QTranslator> translator_;
     std::vector<std::unique_ptr<TForm>> forms_;
@@ -69,6 +71,7 @@ private:
     std::string title_;
     QString icon_;
     TWindowShowState showState_ = TWindowShowState::Normal;
+    std::string platforms_; // the toolkit's -platform argument points into it
     int argc_ = 1;
     std::vector<char*> argv_;
 };

@@ -3,7 +3,9 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionButton>
 
 #include <cmath>
@@ -60,6 +62,11 @@ TBitBtn::TBitBtn(QWidget* parent, TBounds bounds, Settings settings)
     }();
     setAutoDefault(false);
     setDefault(false);
+    // Orca 48 reads the window's name when the focus arrives and passes by a renaming that it
+    // receives after that, so that a press's focus coming before the release's step (a held click)
+    // would lose the new step's caption; with the focus after the step, in one turn, the caption
+    // travels with the focus (see mouseReleaseEvent).
+    setFocusPolicy(Qt::TabFocus);
     PlaceControl(this, bounds);
     ::SetTabOrder(this, settings.TabOrder);
     setEnabled(settings.Enabled);
@@ -118,6 +125,16 @@ void TBitBtn::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void TBitBtn::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool clicks = event->button() == Qt::LeftButton && isDown() && hitButton(event->position().toPoint());
+    QPointer<TBitBtn> self(this);
+    QPushButton::mouseReleaseEvent(event); // the click, and what it changes
+    // After what the click changed, as after Enter on an answer; a button the click greyed takes no focus.
+    if (clicks && self && isEnabled())
+        setFocus(Qt::MouseFocusReason);
 }
 
 bool TBitBtn::focusNextPrevChild(bool next)

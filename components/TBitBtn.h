@@ -18,6 +18,8 @@ enum class TBitBtnKind { bkCustom, bkClose };
 // text colour, and a disabled button's in the greyed one, without the etching. Enter and Space press it; Esc never does. A button that
 // goes grey while it has the focus keeps it, so that the next key press lands
 // nowhere rather than on a command the user did not choose; Tab moves on from it.
+// A click gives it the focus after it has pressed it, not at the mouse press, so that
+// a screen reader hears of the focus and of what the press changed at once.
 class TBitBtn : public QPushButton {
     Q_OBJECT
 
@@ -43,6 +45,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:

@@ -153,8 +153,12 @@ void TForm::SetCaption(std::string_view caption)
         return;
     caption_ = caption;
     setWindowTitle(DecodeText(caption_));
-    // Qt does not tell screen readers of a new title, and the step caption is how they hear the step.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.4 does not tell screen readers of a new window title (Qt 6.8 does), and the step caption
+    // is how they hear the step.
     TAccessible::NameChanged(this);
+#endif
+    TAccessible::DescriberChanged(this);
 }
 
 void TForm::SetTaskbarCaption(std::string_view caption)

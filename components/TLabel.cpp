@@ -29,6 +29,9 @@ void TLabel::SetCaption(std::string caption)
     setText(DecodeText(caption_));
     FitToText();
     TAccessible::DescriberChanged(this);
+    // The control it names is renamed with it; a screen reader that keeps names would say the old one.
+    if (buddy())
+        TAccessible::NameChanged(buddy());
 }
 
 void TLabel::FitToText()

@@ -29,15 +29,9 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
-    {
-        auto found = QAccessibleWidget::relations(match);
-        if (QLabel* label = Label(); label && (match & QAccessible::Label)) {
-            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label))
-                found.append({iface, QAccessible::Label});
-        }
-        return found;
-    }
+    // No labelled-by relation to the label, although there is one: Orca 48 keeps the text of a
+    // control's label for a minute whatever the label's name changes say, so that it would name
+    // the group by an earlier question; the name, told anew with the label's, is always right.
 
 private:
     QLabel* Label() const

@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
@@ -21,7 +22,10 @@ struct Described {
     std::vector<bool> Fresh; // which describers' texts the last change of any text changed
     QString Told; // the description a screen reader last heard or read
     bool Pending = false;
+    // Since the last telling: the control took the focus (a screen reader then reads it whole), and
+    // the focus came from elsewhere in the window (not with the window's activation).
     bool FocusedSinceTold = false;
+    bool FocusFromWindow = false;
 };
 
 std::map<const QWidget*, Described>& Registry()
@@ -51,93 +55,124 @@ void Tell(QWidget* widget, QAccessible::Event event, const QString& text)
     bus.send(signal);
 }
 
-// What a describer shows a screen reader, from one look at its interface: its text while shown, else nothing.
-struct DescriberView {
-    QString Text;
-    bool Checkable = false;
-    bool Checked = false;
-};
-
-std::vector<DescriberView> Views(const Described& entry)
+bool Checkable(QWidget* describer)
 {
-    std::vector<DescriberView> views(entry.Describers.size());
-    for (std::size_t i = 0; i < entry.Describers.size(); ++i) {
-        QWidget* describer = entry.Describers[i];
-        QAccessibleInterface* iface = describer ? QAccessible::queryAccessibleInterface(describer) : nullptr;
-        if (!iface)
-            continue;
-        const QAccessible::State state = iface->state();
-        views[i].Checkable = state.checkable;
-        views[i].Checked = state.checked;
-        if (describer->isVisibleTo(describer->window()))
-            views[i].Text = iface->text(QAccessible::Name);
-    }
-    return views;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(describer);
+    return iface && iface->state().checkable;
+}
+
+// What a describer shows a screen reader: its text while shown, else nothing.
+QString ShownText(QWidget* describer)
+{
+    if (!describer || !describer->isVisibleTo(describer->window()))
+        return {};
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(describer);
+    return iface ? iface->text(QAccessible::Name) : QString();
 }
 
 // The describers whose text belongs in the description: those that the latest
 // change to a new text changed, counting changes not yet told as part of it; a
 // change that only checks a button or takes a text away keeps the texts of the one before.
-std::vector<bool> FreshNow(const Described& entry, const std::vector<DescriberView>& views)
+// A window's title belongs in it only when it changed as the control took the focus from
+// elsewhere in the window: Orca 48 reads such a control whole and passes the window's own
+// renaming by, and Orca 43, to which the window's renaming is then not told, reads it too.
+std::vector<bool> FreshNow(const Described& entry)
 {
     std::vector<bool> changed(entry.Describers.size(), false);
     bool any = false;
-    for (std::size_t i = 0; i < views.size(); ++i) {
-        if (views[i].Checkable)
+    for (std::size_t i = 0; i < entry.Describers.size(); ++i) {
+        QWidget* describer = entry.Describers[i];
+        if (!describer || Checkable(describer) || describer->isWindow())
             continue;
-        if (!views[i].Text.isEmpty() && views[i].Text != entry.Shown[i])
+        const QString text = ShownText(describer);
+        if (!text.isEmpty() && text != entry.Shown[i])
             changed[i] = any = true;
     }
-    return any ? changed : entry.Fresh;
-}
-
-// The description from the describers' views.
-QString Compose(const Described& entry, const std::vector<DescriberView>& views)
-{
-    const std::vector<bool> fresh = FreshNow(entry, views);
-    QStringList texts;
-    for (std::size_t i = 0; i < views.size(); ++i) {
-        if (!views[i].Text.isEmpty() && (views[i].Checkable ? views[i].Checked : bool(fresh[i])))
-            texts << views[i].Text;
+    std::vector<bool> fresh = any ? changed : entry.Fresh;
+    for (std::size_t i = 0; i < entry.Describers.size(); ++i) {
+        QWidget* describer = entry.Describers[i];
+        if (!describer || !describer->isWindow())
+            continue;
+        const QString text = ShownText(describer);
+        if (!text.isEmpty() && text != entry.Shown[i])
+            fresh[i] = entry.FocusFromWindow;
+        else if (any)
+            fresh[i] = false;
     }
-    return texts.join(QLatin1Char(' '));
+    return fresh;
 }
 
-void Sync(QWidget* control)
+// Windows whose new name is yet to be told, once the event that renamed them is over.
+std::vector<QPointer<QWidget>>& RenamedWindows()
 {
-    auto found = Registry().find(control);
-    if (found == Registry().end())
-        return;
-    Described& entry = found->second;
-    entry.Pending = false;
-    // Nobody listens: only which texts changed is kept, for the description a screen reader asks for later.
-    const std::vector<DescriberView> views = Views(entry);
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+bool FlushPending = false;
+
+// Takes what control now shows as told; tells it first if tell and it changed.
+void Confirm(Described& entry, QWidget* control, bool tell)
+{
+    // Nobody listens: only which texts changed is kept, for the description a screen reader asks
+    // for later; composing the description to tell is left out.
     const bool listened = QAccessible::isActive();
-    const QString now = listened ? Compose(entry, views) : QString();
-    entry.Fresh = FreshNow(entry, views);
-    for (std::size_t i = 0; i < views.size(); ++i)
-        entry.Shown[i] = views[i].Text;
-    if (!listened) {
-        entry.FocusedSinceTold = false;
-        return;
-    }
-    // A control that took the focus meanwhile is read whole by the screen reader; telling it again would repeat.
-    const bool tell = now != entry.Told && !entry.FocusedSinceTold;
+    const QString now = listened ? TAccessible::Description(control) : entry.Told;
+    entry.Fresh = FreshNow(entry);
+    for (std::size_t i = 0; i < entry.Describers.size(); ++i)
+        entry.Shown[i] = ShownText(entry.Describers[i]);
+    tell = tell && now != entry.Told;
     entry.Told = now;
-    entry.FocusedSinceTold = false;
     if (tell)
         Tell(control, QAccessible::DescriptionChanged, now);
 }
 
-// Once the event that changed the describers is over, so that a step that changes several is told once.
+void Sync(Described& entry, QWidget* control)
+{
+    entry.Pending = false;
+    // A control that took the focus meanwhile is read whole by the screen reader; telling it again would repeat.
+    Confirm(entry, control, !entry.FocusedSinceTold);
+    entry.FocusedSinceTold = entry.FocusFromWindow = false;
+}
+
+// A renamed window whose new name a described control carries (see FreshNow) is not told again.
+bool NameCarriedByDescription(QWidget* window)
+{
+    for (auto& [control, entry] : Registry()) {
+        if (!entry.FocusFromWindow)
+            continue;
+        const auto at = std::find(entry.Describers.begin(), entry.Describers.end(), window);
+        if (at != entry.Describers.end() && FreshNow(entry)[static_cast<std::size_t>(at - entry.Describers.begin())])
+            return true;
+    }
+    return false;
+}
+
+// After the event that changed anything, so that a step that changes several texts is told once,
+// windows' new names first, then descriptions.
+void Flush()
+{
+    FlushPending = false;
+    std::vector<QPointer<QWidget>> windows;
+    windows.swap(RenamedWindows());
+    for (QWidget* window : windows) {
+        if (window && !NameCarriedByDescription(window)) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window);
+            Tell(window, QAccessible::NameChanged, iface ? iface->text(QAccessible::Name) : QString());
+        }
+    }
+    for (auto& [control, entry] : Registry()) {
+        if (entry.Pending)
+            Sync(entry, const_cast<QWidget*>(control));
+    }
+}
+
+void ScheduleFlush();
+
 void Schedule(QWidget* control)
 {
-    Described& entry = Registry()[control];
-    if (entry.Pending)
-        return;
-    entry.Pending = true;
-    QMetaObject::invokeMethod(
-        control, [control] { Sync(control); }, Qt::QueuedConnection);
+    Registry()[control].Pending = true;
+    ScheduleFlush();
 }
 
 class Watcher : public QObject {
@@ -148,6 +183,14 @@ public:
         return watcher;
     }
 
+    void Queue()
+    {
+        if (FlushPending)
+            return;
+        FlushPending = true;
+        QMetaObject::invokeMethod(this, &Flush, Qt::QueuedConnection);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -155,7 +198,15 @@ protected:
         switch (event->type()) {
         case QEvent::FocusIn:
             if (auto found = Registry().find(widget); found != Registry().end()) {
-                found->second.FocusedSinceTold = true;
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                Described& entry = found->second;
+                entry.FocusedSinceTold = true;
+                entry.FocusFromWindow = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+                    && reason != Qt::MenuBarFocusReason;
+                // Told now, before the toolkit tells of the focus: Orca 48 may read a newly focused
+                // control's description as the last event told it, and Orca 43 passes by a change
+                // to a control that does not have its focus yet.
+                Confirm(entry, widget, true);
                 Schedule(widget);
             }
             break;
@@ -169,6 +220,11 @@ protected:
         return false;
     }
 };
+
+void ScheduleFlush()
+{
+    Watcher::Instance().Queue();
+}
 
 } // namespace
 
@@ -192,7 +248,20 @@ QString Description(const QWidget* control)
     const auto found = Registry().find(control);
     if (found == Registry().end())
         return {};
-    return Compose(found->second, Views(found->second));
+    const Described& entry = found->second;
+    const std::vector<bool> fresh = FreshNow(entry);
+    QStringList texts;
+    for (std::size_t i = 0; i < entry.Describers.size(); ++i) {
+        QWidget* describer = entry.Describers[i];
+        const QString text = ShownText(describer);
+        if (text.isEmpty())
+            continue;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(describer);
+        const QAccessible::State state = iface->state();
+        if (state.checkable ? state.checked : bool(fresh[i]))
+            texts << text;
+    }
+    return texts.join(QLatin1Char(' '));
 }
 
 void DescriberChanged(QWidget* describer)
@@ -236,6 +305,12 @@ void ButtonAccessible::doAction(const QString& name)
 
 void NameChanged(QWidget* widget)
 {
+    if (widget->isWindow()) {
+        if (std::find(RenamedWindows().begin(), RenamedWindows().end(), widget) == RenamedWindows().end())
+            RenamedWindows().emplace_back(widget);
+        ScheduleFlush();
+        return;
+    }
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
     Tell(widget, QAccessible::NameChanged, iface ? iface->text(QAccessible::Name) : QString());
 }

@@ -121,14 +121,15 @@ bool Related(QWidget* from, QWidget* to, QAccessible::Relation relation)
     return false;
 }
 
-TEST(TAccessibleLabel, NamesTheGroupItLabelsBothWays)
+TEST(TAccessibleLabel, NamesTheGroupItLabels)
 {
     QuestionForm f;
     ASSERT_TRUE(ShowActive(f.Form.get()));
     QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(f.Panel);
     EXPECT_EQ(panel->role(), QAccessible::Grouping);
     EXPECT_EQ(panel->text(QAccessible::Name), QStringLiteral("Question"));
-    EXPECT_TRUE(Related(f.Panel, f.Question, QAccessible::Label)) << "the panel is not labelled by its question";
+    // Named, not labelled-by: a screen reader that keeps label texts (Orca 48) would name it by an old question.
+    EXPECT_FALSE(Related(f.Panel, f.Question, QAccessible::Label)) << "the panel is labelled by its question";
     EXPECT_TRUE(Related(f.Question, f.Panel, QAccessible::Labelled)) << "the question is no label for the panel";
     f.Question->SetCaption("Next question");
     EXPECT_EQ(panel->text(QAccessible::Name), QStringLiteral("Next question"));

@@ -218,7 +218,7 @@ const NoDisplayCase noDisplayCases[] = {
     {"NoDisplaySet",         {},                                                true,
      {"neither DISPLAY nor WAYLAND_DISPLAY is set"},                            {}},
     {"NoCompositor",         {"WAYLAND_DISPLAY=tavrune-none"},                  true,
-     {"X11 (DISPLAY not set)", "Wayland (tavrune-none): Failed to create wl_display"}, {"qt6-wayland"}},
+     {"X11 (DISPLAY not set)", "Wayland (tavrune-none): could not connect to a compositor"}, {"qt6-wayland"}},
     {"NeitherAnswers",       {"DISPLAY=:193", "WAYLAND_DISPLAY=tavrune-none"},  true,
      {"X11 (:193): could not connect", "; Wayland (tavrune-none): "},           {"qt6-wayland"}},
     {"WaylandPluginMissing", {"WAYLAND_DISPLAY=tavrune-none"},                  false,
@@ -298,6 +298,13 @@ const StartFailureCase startFailureCases[] = {
     {"ScaleNotANumber",    {"QT_SCALE_FACTOR=nan"},          {"QT_SCALE_FACTOR=nan is no usable scale factor"}},
     {"ScaleText",          {"QT_SCALE_FACTOR=big"},          {"QT_SCALE_FACTOR=big is no usable scale factor"}},
     {"ScaleUsable",        {"QT_SCALE_FACTOR=1.5"},          {"cannot open a display: X11 (:193)"}},
+    {"ScreenScalesHuge",   {"QT_SCREEN_SCALE_FACTORS=1000"}, {"QT_SCREEN_SCALE_FACTORS=1000 is no usable list of screen scale factors"}},
+    {"ScreenScalesOneBad", {"QT_SCREEN_SCALE_FACTORS=VGA-1=1;HDMI-1=0"}, {"QT_SCREEN_SCALE_FACTORS=VGA-1=1;HDMI-1=0 is no usable"}},
+    {"ScreenScalesText",   {"QT_SCREEN_SCALE_FACTORS=big"},  {"QT_SCREEN_SCALE_FACTORS=big is no usable"}},
+    {"ScreenScalesUsable", {"QT_SCREEN_SCALE_FACTORS=VGA-1=1.5;2"}, {"cannot open a display: X11 (:193)"}},
+    {"FontDpiHuge",        {"QT_FONT_DPI=100000"},           {"QT_FONT_DPI=100000 is no usable font resolution"}},
+    {"FontDpiZero",        {"QT_FONT_DPI=0"},                {"QT_FONT_DPI=0 is no usable font resolution"}},
+    {"FontDpiUsable",      {"QT_FONT_DPI=144"},              {"cannot open a display: X11 (:193)"}},
 };
 // clang-format on
 
@@ -314,7 +321,9 @@ TEST_P(TApplicationStartFailure, FailsWithOneLineNamingWhatFailed)
     if (std::ranges::none_of(set, [](const std::string& s) { return s.starts_with("XDG_RUNTIME_DIR="); }))
         set.push_back("XDG_RUNTIME_DIR=" + runtime.path().toStdString());
     const ChildResult result = RunProbe(DISPLAY_PROBE_PATH,
-        {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_SCALE_FACTOR", "QT_PLUGIN_PATH"}, set);
+        {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+            "QT_FONT_DPI", "QT_PLUGIN_PATH"},
+        set);
     ASSERT_TRUE(WIFEXITED(result.Status))
         << "ended by signal " << (WIFSIGNALED(result.Status) ? WTERMSIG(result.Status) : 0)
         << "; it wrote: " << result.Errors;

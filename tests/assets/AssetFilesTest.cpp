@@ -488,17 +488,15 @@ struct ThemeIconCase {
     int SourceSize;
 };
 
-// clang-format off
-constexpr std::array<ThemeIconCase, 6> ThemeIcons = {{
-  // size  from
-  {   16,   16 },
-  {   32,   32 },
-  {   48,   16 },
-  {   64,   32 },
-  {  128,   32 },
-  {  256,   32 },
-}};
-// clang-format on
+// Every size the build installs (TAVRUNE_ICON_SIZES, from CMake), from the larger icon image that
+// divides it.
+std::vector<ThemeIconCase> ThemeIcons()
+{
+    std::vector<ThemeIconCase> cases;
+    for (const int size : {TAVRUNE_ICON_SIZES})
+        cases.push_back({size, size % 32 == 0 ? 32 : 16});
+    return cases;
+}
 
 QImage IconImageOfSize(int size)
 {
@@ -518,7 +516,7 @@ TEST_P(ThemeIcon, IsTheIconImageEnlargedPixelForPixel)
 {
     const ThemeIconCase& theme = GetParam();
     const std::string path = "app/assets/icons/" + std::to_string(theme.Size) + "x" + std::to_string(theme.Size)
-        + "/org.example.Tavrune.png";
+        + "/tavrune.png";
     const QImage png = ReadImage(path).convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(png.size(), QSize(theme.Size, theme.Size)) << path;
     ASSERT_TRUE(ReadImage(path).hasAlphaChannel());
@@ -543,6 +541,6 @@ std::string ThemeIconName(const ::testing::TestParamInfo<ThemeIconCase>& row)
     return "Size" + std::to_string(row.param.Size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, ThemeIcon, ::testing::ValuesIn(ThemeIcons), ThemeIconName);
+INSTANTIATE_TEST_SUITE_P(Assets, ThemeIcon, ::testing::ValuesIn(ThemeIcons()), ThemeIconName);
 
 } // namespace

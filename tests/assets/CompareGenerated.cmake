@@ -1,19 +1,18 @@
 # Runs the asset generator into an empty folder and requires every file it writes to equal the committed
 # one byte for byte, and to be exactly the committed set.
-# Usage: cmake -DGENERATOR=<tavrune_assetgen> -DREPO_ROOT=<repo> -DOUTPUT=<scratch folder> -P CompareGenerated.cmake
+# Usage: cmake -DGENERATOR=<tavrune_assetgen> -DREPO_ROOT=<repo> -DOUTPUT=<scratch folder>
+#              -DICON_SIZES=<the themed icons' sizes> -P CompareGenerated.cmake
 set(expected
-    app/assets/icons/128x128/org.example.Tavrune.png
-    app/assets/icons/16x16/org.example.Tavrune.png
-    app/assets/icons/256x256/org.example.Tavrune.png
-    app/assets/icons/32x32/org.example.Tavrune.png
-    app/assets/icons/48x48/org.example.Tavrune.png
-    app/assets/icons/64x64/org.example.Tavrune.png
     app/assets/left.bmp
     app/assets/picture.bmp
     app/assets/right.bmp
     app/assets/tavrune.ico
     components/glyphs/close.bmp
 )
+foreach(size IN LISTS ICON_SIZES)
+  list(APPEND expected "app/assets/icons/${size}x${size}/tavrune.png")
+endforeach()
+list(SORT expected)
 
 file(REMOVE_RECURSE "${OUTPUT}")
 file(MAKE_DIRECTORY "${OUTPUT}")

@@ -55,11 +55,13 @@ def program_from_argv():
 class QuizWindow:
     """One running copy of the program in an XSession, and its main window."""
 
-    def __init__(self, session, program, args=(), env=None, scale=1, closed_streams=()):
-        """scale: the layout's scale factor; None takes it from the client width once shown."""
+    def __init__(self, session, program, args=(), env=None, scale=1, closed_streams=(), limits=None):
+        """scale: the layout's scale factor; None takes it from the client width once shown.
+        limits: resource limits, as Session.launch takes them."""
         self.x = session
         self.scale = scale
-        self.proc = session.launch([program, *args], env=env, name="tavrune", closed_streams=closed_streams)
+        self.proc = session.launch([program, *args], env=env, name="tavrune", closed_streams=closed_streams,
+                                   limits=limits)
         # By its step caption too: under Qt's gtk3 platform theme GTK opens an unmapped window of its own.
         self.window = session.wait_window(pid=self.proc.pid, name=f"^{re.escape(STEP_CAPTION_PREFIX)}", visible=False)
 

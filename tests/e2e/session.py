@@ -27,13 +27,13 @@ def _die_with_parent():
     os.setsid()
 
 
-def _child_setup(closed_streams, address_space):
+def _child_setup(closed_streams, limits):
     def run():
         _die_with_parent()
         for stream in closed_streams:
             os.close(stream)
-        if address_space is not None:
-            resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
+        for which, limit in limits.items():
+            resource.setrlimit(which, limit if isinstance(limit, tuple) else (limit, limit))
     return run
 
 
@@ -109,12 +109,13 @@ class Session:
 
     # -- programs ---------------------------------------------------------
 
-    def launch(self, argv, env=None, name=None, closed_streams=(), address_space=None):
+    def launch(self, argv, env=None, name=None, closed_streams=(), address_space=None, limits=None):
         """Starts a program in the session, in the folder tmp; its stdout and stderr go to files.
 
         env: variables to add to (or, with value None, remove from) self.env.
         closed_streams: file descriptors among 0, 1 and 2 that it starts with closed.
         address_space: a limit in bytes on its address space (ulimit -v).
+        limits: other resource limits, {resource.RLIMIT_...: value, or (soft, hard)}, as ulimit sets them.
         Returns the Popen; read its output with output(proc).
         """
         child_env = dict(self.env)
@@ -124,10 +125,13 @@ class Session:
             else:
                 child_env[key] = value
         name = name or os.path.basename(argv[0])
+        all_limits = dict(limits or {})
+        if address_space is not None:
+            all_limits[resource.RLIMIT_AS] = address_space
         stem = os.path.join(self.tmp, f"{name}-{len(self._children)}")
         with open(stem + ".out", "wb") as out, open(stem + ".err", "wb") as err:
             proc = self._spawn(name, argv, env=child_env, stdout=out, stderr=err, cwd=self.tmp,
-                               preexec_fn=_child_setup(closed_streams, address_space))
+                               preexec_fn=_child_setup(closed_streams, all_limits))
         proc.log_stem = stem
         return proc
 

@@ -1,15 +1,24 @@
 # The desktop failing around the running program: it ends cleanly or recovers, never crashes or hangs.
 import os
+import resource
+import signal
+import subprocess
+import time
 import unittest
 
 from quizwindow import BOX_TITLE, CLOSE, NEXT, QuizWindow, program_from_argv, step_caption
-from xsession import XSession, wait_until
+from xsession import DEFAULT_WAIT, XSession, wait_until
 
 LOST_CONNECTION = "The X11 connection broke"
 # The toolkit ends the process with exit(1) from inside its event loop, and its font caches are
 # then never freed; leaks are checked on every orderly exit, not on this one.
 NO_LEAK_CHECK = ({"ASAN_OPTIONS": os.environ["ASAN_OPTIONS"] + ":detect_leaks=0"}
                  if "ASAN_OPTIONS" in os.environ else None)
+
+
+# Milliseconds between the key that opens the box and the cut: the faults showed in most runs
+# somewhere in this range, none at one delay alone.
+OPENING_DELAYS = range(0, 10, 2)
 
 
 def kill_server(x, q):
@@ -22,18 +31,34 @@ def kill_client(x, q):
 
 class LostConnectionTest(unittest.TestCase):
     def test_ends_with_status_1_and_one_line(self):
+        """With the box opening as the connection went, the toolkit said twice that the icon exceeded a
+        request length of 0, or the X library added two lines of its own after the toolkit's."""
         for way in (kill_server, kill_client):
-            with self.subTest(way=way.__name__), XSession() as x:
-                q = QuizWindow(x, PROGRAM, env=NO_LEAK_CHECK).wait_shown()
-                way(x, q)
-                self.assertEqual(q.wait_exit(), 1, "a plain failure, not a crash")
-                stdout, stderr = x.output(q.proc)
-                lines = stderr.splitlines()
-                self.assertEqual(len(lines), 1, lines)
-                self.assertIn(LOST_CONNECTION, lines[0])
-                self.assertEqual(stdout, "")
-                self.assertEqual([f for f in os.listdir(x.tmp) if f.startswith("core")], [], "no core dump")
+            for box, delays in (("closed", [None]), ("open", [None]), ("opening", OPENING_DELAYS)):
+                for delay in delays:
+                    with self.subTest(way=way.__name__, box=box, delay_ms=delay):
+                        self.cut(way, box, delay)
 
+    def cut(self, way, box, delay):
+        with XSession() as x:
+            q = QuizWindow(x, PROGRAM, env=NO_LEAK_CHECK).wait_shown()
+            if box == "open":
+                open_box(x, q)
+            elif box == "opening":
+                # Enter with no answer chosen opens the box; the connection goes while it does.
+                press = subprocess.Popen(["xdotool", "key", "Return"], env=x.env, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+                time.sleep(delay / 1000)
+            way(x, q)
+            if box == "opening":
+                press.wait(timeout=DEFAULT_WAIT)
+            self.assertEqual(q.wait_exit(), 1, "a plain failure, not a crash")
+            stdout, stderr = x.output(q.proc)
+            lines = stderr.splitlines()
+            self.assertEqual(len(lines), 1, lines)
+            self.assertIn(LOST_CONNECTION, lines[0])
+            self.assertEqual(stdout, "")
+            self.assertEqual([f for f in os.listdir(x.tmp) if f.startswith("core")], [], "no core dump")
 
 
 def open_box(x, q):
@@ -70,14 +95,25 @@ class DestroyedWindowTest(unittest.TestCase):
 
 class ScaleFactorTest(unittest.TestCase):
     def test_unusable_factors_fail_plainly(self):
-        """-1 crashed in painting and 100 under the glyph buttons' painting, each with a core."""
-        for factor in ("-1", "100", "0"):
-            with self.subTest(factor=factor), XSession() as x:
-                proc = x.launch([PROGRAM], env={"QT_SCALE_FACTOR": factor})
+        """QT_SCALE_FACTOR -1 crashed in painting and 100 under the glyph buttons' painting, each with a
+        core; QT_SCREEN_SCALE_FACTORS=1000 and QT_FONT_DPI=100000 left a black screen under a
+        32767 x 32767 window and the process running."""
+        # clang-format off
+        rows = [
+            ("QT_SCALE_FACTOR",         "-1"),
+            ("QT_SCALE_FACTOR",         "100"),
+            ("QT_SCALE_FACTOR",         "0"),
+            ("QT_SCREEN_SCALE_FACTORS", "1000"),
+            ("QT_FONT_DPI",             "100000"),
+        ]
+        # clang-format on
+        for variable, value in rows:
+            with self.subTest(variable=variable, value=value), XSession() as x:
+                proc = x.launch([PROGRAM], env={variable: value})
                 self.assertEqual(x.wait_exit(proc), 1)
                 lines = x.output(proc)[1].splitlines()
                 self.assertEqual(len(lines), 1, lines)
-                self.assertIn(f"QT_SCALE_FACTOR={factor}", lines[0])
+                self.assertIn(f"{variable}={value}", lines[0])
 
     def test_usable_factor_gives_a_working_window(self):
         with XSession(1280, 1024) as x:
@@ -146,6 +182,18 @@ class OutOfMemoryTest(unittest.TestCase):
                     self.assertTrue(lines[-1].startswith(("tavrune: ", PROGRAM + ": error while loading")), lines)
                     self.assertLessEqual(len(lines), 2, lines)  # GLib may say its piece first
                     self.assertEqual([f for f in os.listdir(x.tmp) if f.startswith("core")], [], "no core dump")
+
+    @unittest.skipIf("ASAN_OPTIONS" in os.environ, "the sanitizers reserve terabytes of address space")
+    def test_signal_from_another_process_ends_it_at_once(self):
+        """Under an address-space limit the guard swallowed the first SIGABRT or SIGSEGV sent with kill."""
+        with XSession() as x:
+            for limit in (None, 1 << 30):
+                for sent in (signal.SIGABRT, signal.SIGSEGV):
+                    with self.subTest(limit=limit, signal=sent.name):
+                        limits = {resource.RLIMIT_AS: limit} if limit else None
+                        q = QuizWindow(x, PROGRAM, limits=limits).wait_shown()
+                        os.kill(q.proc.pid, sent)
+                        self.assertEqual(x.wait_exit(q.proc, timeout=5), -sent, "the default action, at once")
 
     @staticmethod
     def painted(x, window):

@@ -1,4 +1,5 @@
 # The program on Wayland desktops: natively on headless sway and weston, and on X11 where both are there.
+import os
 import re
 import unittest
 
@@ -8,7 +9,7 @@ from quizwindow import (BOX_TITLE, CLIENT_SIZE, CLOSE, NEXT, CONTROLS, QuizWindo
 from waylandsession import WaylandSession, wait_until
 from xsession import XSession
 
-APP_ID = "org.example.Tavrune"
+APP_ID = os.environ["TAVRUNE_APP_ID"]  # set by CMake, which names the program for the desktop
 NATIVE = {"DISPLAY": None}  # no X server to prefer
 
 

@@ -400,7 +400,8 @@ def start_buses(x):
 
 
 def start_session_bus(x):
-    """A session bus of the session's own, inside its folder; launch() and tool() use it from then on."""
+    """A session bus of the session's own, inside its folder; launch() and tool() use it from then on.
+    Returns the bus daemon's Popen."""
     bus_dir = os.path.join(x.tmp, "bus")
     os.mkdir(bus_dir, 0o700)
     config = os.path.join(bus_dir, "session.conf")
@@ -415,10 +416,12 @@ def start_session_bus(x):
 
     x.env["DBUS_SESSION_BUS_ADDRESS"] = wait_until(address, what="the session bus address")
     x.env["GSETTINGS_BACKEND"] = "memory"
+    return daemon
 
 
 def start_accessibility_bus(x):
-    """The accessibility bus, found through the session bus as on a desktop, with accessibility on."""
+    """The accessibility bus, found through the session bus as on a desktop, with accessibility on.
+    Returns the launcher's Popen; the bus daemon is its child."""
     x.env.pop("AT_SPI_BUS_ADDRESS", None)  # found through the session bus, as on a desktop
     launcher = x.launch(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"], name="a11y-bus")
 
@@ -430,6 +433,7 @@ def start_accessibility_bus(x):
         return reply.strip().startswith("unix:")
 
     wait_until(a11y_address, what="the accessibility bus")
+    return launcher
 
 
 def _exit_on_sigterm(signum, frame):

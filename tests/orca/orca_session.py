@@ -16,8 +16,10 @@ sees each "SPEECH OUTPUT" line as it is spoken.
 import os
 import pty
 import re
+import subprocess
 import sys
 import threading
+import time
 import tty
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -25,7 +27,9 @@ from xsession import DEFAULT_WAIT, XSession, start_buses, wait_until  # noqa: E4
 
 __all__ = ["OrcaSession"]
 
-_SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)'(?:\s*voice=\w+)?\{")
+# Orca 43 writes "SPEECH OUTPUT: 'text'{voice}" (" voice=NAME" before it for a voice other than the default);
+# Orca 48 puts a space before the voice.
+_SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?\{")
 
 # A speech-dispatcher whose one voice writes each message and its language to a file.
 _SPEECHD_CONF = """AddModule "capture" "sd_generic" "capture.conf"
@@ -35,22 +39,30 @@ AudioALSADevice "null"
 LogLevel 1
 """
 _CAPTURE_CONF = """GenericExecuteSynth "printf '%s\\\\t%s\\\\n' '$LANGUAGE' '$DATA' >> {spoken}"
+GenericLanguage "en" "en" "utf-8"
+GenericLanguage "zh" "zh" "utf-8"
+GenericLanguage "zh-cn" "zh-cn" "utf-8"
 AddVoice "en" "MALE1" "en"
 AddVoice "zh" "MALE1" "zh"
 """
 
 
 class OrcaSession(XSession):
-    """Attributes once started: everything of XSession, and spoken (the utterances so far, in order)."""
+    """Attributes once started: everything of XSession, spoken (the utterances so far, in order) and
+    version (Orca's major version, an int)."""
 
-    def __init__(self):
+    def __init__(self, locale=None):
+        """locale, when given (say "zh_CN.UTF-8"), is compiled with localedef for this session alone
+        and is the locale of Orca, speech-dispatcher and whatever the session launches."""
         super().__init__()
+        self.locale = locale
         self.spoken = []
         self.log = []  # every line of Orca's debug log, as bytes
         self._lock = threading.Lock()
         self._reader = None
         self._log_fd = self._log_slave = -1
         self.orca = None
+        self.version = None
 
     def _start(self):
         super()._start()
@@ -58,8 +70,28 @@ class OrcaSession(XSession):
         self.env.update(XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                         XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
                         XDG_CACHE_HOME=os.path.join(self.home, ".cache"))
+        if self.locale:
+            self._compile_locale()
         self._start_speech()
         self._start_orca()
+
+    def _compile_locale(self):
+        folder = os.path.join(self.tmp, "locale")
+        os.mkdir(folder)
+        name, _, charmap = self.locale.partition(".")
+        done = subprocess.run(["localedef", "-i", name, "-f", charmap or "UTF-8", os.path.join(folder, self.locale)],
+                              capture_output=True, text=True, timeout=DEFAULT_WAIT)
+        if not os.path.isdir(os.path.join(folder, self.locale)):
+            raise AssertionError(f"localedef could not make {self.locale}: {done.stderr.strip()}")
+        self.env.update(LOCPATH=folder, LANG=self.locale, LC_ALL=self.locale)
+
+    def spoken_by_speechd(self):
+        """What speech-dispatcher's output module received so far: (language, text) for each message."""
+        try:
+            with open(os.path.join(self.tmp, "speechd-spoken.txt"), encoding="utf-8") as lines:
+                return [tuple(line.rstrip("\n").split("\t", 1)) for line in lines if "\t" in line]
+        except FileNotFoundError:
+            return []
 
     def _start_speech(self):
         config = os.path.join(self.tmp, "speechd")
@@ -85,6 +117,10 @@ class OrcaSession(XSession):
         wait_until(listening, what="speech-dispatcher")
 
     def _start_orca(self):
+        # "orca 43.1" or "Orca version 48.1, AT-SPI2 version: 2.56.2"
+        found = re.search(r"(\d+)\.\d+", subprocess.run(["orca", "--version"], capture_output=True, text=True,
+                                                          check=True, timeout=DEFAULT_WAIT).stdout)
+        self.version = int(found.group(1))
         # Orca refuses to start while any other Orca of this user runs (it asks pgrep), and its
         # --replace kills them: neither may touch another desktop's screen reader, so the
         # pgrep that this Orca finds answers "none".
@@ -105,7 +141,9 @@ class OrcaSession(XSession):
                                 env={"PATH": shims + os.pathsep + self.env.get("PATH", os.defpath),
                                      "SPEECHD_ADDRESS": f"unix_socket:{self._speech_socket}"}, name="orca")
         # A first start imports much of Python's GNOME stack; a cold machine may take a while.
-        self.wait_said(lambda said: "Screen reader on." in said, what="Orca to start", timeout=3 * DEFAULT_WAIT)
+        # Its first words say that it is on, in its own language.
+        started = (lambda said: bool(said)) if self.locale else (lambda said: "Screen reader on." in said)
+        self.wait_said(started, what="Orca to start", timeout=3 * DEFAULT_WAIT)
 
     def _read_log(self):
         pending = b""
@@ -157,5 +195,36 @@ class OrcaSession(XSession):
         except AssertionError as failure:
             raise AssertionError(f"{failure}\n Orca said: {self.said(since)}") from None
 
+    def settle(self, quiet=0.2, timeout=DEFAULT_WAIT, fresh=False):
+        """Polls until Orca's debug log has been still for quiet seconds: Orca 48 takes focus events
+        before the other events queued with them, so that keys pressed while it still works through
+        the last ones would be told out of order, as no one typing hears them. With fresh, on Orca 48,
+        also until it has dropped the descriptions it generated for the last utterance: it keeps them
+        for up to two seconds and says a kept one for a control that takes the focus again."""
+        last = [len(self.log), time.monotonic()]
+        since = len(self.log)
+
+        def still():
+            now = len(self.log)
+            if now != last[0]:
+                last[:] = [now, time.monotonic()]
+            return time.monotonic() - last[1] >= quiet
+
+        def dropped():
+            with self._lock:
+                lines = self.log[since:]
+            return any(b"GENERATOR: Clearing cache." in line for line in lines)
+
+        wait_until(still, timeout=timeout, what="Orca to finish what it was telling", interval=0.02)
+        if fresh and self.version >= 48:
+            wait_until(dropped, timeout=timeout, what="Orca to drop the descriptions it keeps", interval=0.02)
+
     def key(self, *keys):
         self.tool("xdotool", "key", "--delay", "0", *keys)
+
+    def click(self, window, x, y, hold=0.0):
+        """A left click at (x, y) of window's client area: press and release together, as a tap or
+        xdotool's own click sends them, or the button held for hold seconds (xdotool's own timing)."""
+        held = ["sleep", f"{hold:g}"] if hold else []
+        self.tool("xdotool", "mousemove", "--window", str(window), str(x), str(y),
+                  "mousedown", "1", *held, "mouseup", "1")

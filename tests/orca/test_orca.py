@@ -26,20 +26,35 @@ HEADING, CONCLUSION = oracle.QUESTION_HEADING, oracle.CONCLUSION_HEADING
 PREVIOUS, NEXT, CLOSE = (oracle.CONTROLS[name]["text"] for name in ("BitBtn1", "BitBtn2", "BitBtn3"))
 RUNS = oracle.ANSWER_RUNS
 
-# Orca's own words (its messages are English in the C locale that the session runs in).
-FRAME, PUSH_BUTTON, PANEL, SELECTED_RADIO, ALERT, GREYED = (
-    "frame", "push button", "panel", "selected radio button", "alert", "grayed")
+# Orca's own words (its messages are English in the C locale that the session runs in); set once Orca runs.
+FRAME = PUSH_BUTTON = PANEL = SELECTED_RADIO = ALERT = GREYED = None
+# Those that Orca 48 changed: a push button is a "button".
+WORDS = {
+    43: ("frame", "push button", "panel", "selected radio button", "alert", "grayed"),
+    48: ("frame", "button", "panel", "selected radio button", "alert", "grayed"),
+}
 
 
 def answer_text(step, answer):
     return QUESTIONS[step - 1]["first" if answer == 1 else "second"]
 
 
-def step_texts(step, answer=None, heading=False):
-    """What the step buttons carry as their description: what the last step changed (the heading only
-    when it changed, the question), then the answer chosen."""
-    texts = ([HEADING] if heading else []) + [QUESTIONS[step - 1]["text"]]
+def step_texts(step, answer=None, heading=False, caption=False):
+    """What the step buttons carry as their description: what the last step changed (the step caption
+    when the step moved the focus onto the button, the heading only when it changed, the question),
+    then the answer chosen."""
+    texts = ([oracle.step_caption(step)] if caption else []) + ([HEADING] if heading else []) + [
+        QUESTIONS[step - 1]["text"]]
     return " ".join(texts + [answer_text(step, answer)] if answer else texts)
+
+
+def answer_said(step, answer):
+    """An answer taking the focus: its group, the question, then the answer and that it is selected.
+    Orca 48 names the group twice (as the new container and as the radio group)."""
+    question = QUESTIONS[step - 1]["text"]
+    if SESSION.version >= 48:
+        return [f"{question} {PANEL}", question, f"{answer_text(step, answer)} {SELECTED_RADIO}"]
+    return [f"{question} {PANEL}", answer_text(step, answer), SELECTED_RADIO]
 
 
 def verdict_texts(answers):
@@ -55,10 +70,21 @@ def heard(utterance):
     return utterance[:-1] if utterance.endswith(".") else utterance
 
 
+# Orca's key echo (on by default) names an action key as it is pressed ("return", "tab"; Orca 43
+# adds a space); it says nothing of the program, and whether it comes before the rest varies.
+ECHOES = {"return", "tab", "shift", "left shift", "left tab"}
+
+
+def without_echo(said):
+    return [u for u in said if u.strip().lower() not in ECHOES]
+
+
 def setUpModule():
     global SESSION
+    global FRAME, PUSH_BUTTON, PANEL, SELECTED_RADIO, ALERT, GREYED
     SESSION = OrcaSession()
     SESSION.start()
+    FRAME, PUSH_BUTTON, PANEL, SELECTED_RADIO, ALERT, GREYED = WORDS[max(v for v in WORDS if v <= SESSION.version)]
 
 
 def tearDownModule():
@@ -74,20 +100,30 @@ class OrcaTest(unittest.TestCase):
             self.proc.kill()
             self.proc.wait()
 
-    def hears(self, keys, expected, what, act=None, heading=None):
+    def hears(self, keys, expected, what, act=None, heading=None, fresh=False, maybe_first=(), maybe_among=()):
         """Presses keys (or runs act) and waits until Orca has said exactly expected; heading, when
-        given, is whether the question heading is among it."""
+        given, is whether the question heading is among it; fresh, that the keys move the focus to a
+        control whose description Orca may have kept (see OrcaSession.settle); maybe_first, the
+        utterances that Orca may or may not say before them; maybe_among, those it may say among them."""
+        SESSION.settle(fresh=fresh)
         mark = SESSION.mark()
         if act:
             act()
         else:
             SESSION.key(*keys)
         expected = list(expected)
+
+        def told(said):
+            said = [heard(u) for u in without_echo(said)]
+            while said and said[0] in maybe_first:
+                said = said[1:]
+            return [u for u in said if u not in maybe_among]
+
         try:
-            SESSION.wait_said(lambda said: len(said) >= len(expected), since=mark, what=what)
+            SESSION.wait_said(lambda said: len(told(said)) >= len(expected), since=mark, what=what)
         except AssertionError as failure:
             self.fail(f"{failure}\n expected: {expected}")
-        said = [heard(u) for u in SESSION.said(mark)]
+        said = told(SESSION.said(mark))
         self.assertEqual(said, expected, what)
         if heading is not None:
             self.assertEqual(any(HEADING in u for u in said), heading, f"{what}: whether the heading is said")
@@ -112,27 +148,36 @@ class OrcaTest(unittest.TestCase):
         for step, answer in enumerate(answers, start=1):
             question = QUESTIONS[step - 1]["text"]
             if step == unanswered_at:
+                # Orca 48 names the box's unnamed row of buttons now and then.
                 self.hears(["Return"], [f"{ALERT} {oracle.BOX_TITLE}", oracle.BOX_TEXT, button("OK")],
-                           f"the missing-answer box on question {step}")
+                           f"the missing-answer box on question {step}",
+                           maybe_among=(PANEL,) if SESSION.version >= 48 else ())
                 # Back in the window, the focus is where it was.
                 # The button says again what the step brought: on question 1, that includes the heading.
-                self.hears(["Return"],
-                           [f"{oracle.step_caption(step)} {FRAME}", button(NEXT), step_texts(step, heading=step == 1)],
-                           f"question {step} again after the box")
+                # Orca 48 names the window again only now and then, with or without its role.
+                back = [button(NEXT), step_texts(step, heading=step == 1)]
+                if SESSION.version >= 48:
+                    self.hears(["Return"], back, f"question {step} again after the box", fresh=True,
+                               maybe_first=(oracle.step_caption(step), f"{oracle.step_caption(step)} {FRAME}"))
+                else:
+                    self.hears(["Return"], [f"{oracle.step_caption(step)} {FRAME}"] + back,
+                               f"question {step} again after the box", fresh=True)
             # The answer is heard with its question, the name of the group it belongs to.
-            self.hears(["Down" if answer == 1 else "Up"],
-                       [f"{question} {PANEL}", answer_text(step, answer), SELECTED_RADIO],
+            self.hears(["Down" if answer == 1 else "Up"], answer_said(step, answer),
                        f"answer {answer} to question {step}")
             if step % 2:
-                # Enter on the checked answer presses 下一步, which then has the focus.
+                # Enter on the checked answer presses 下一步, which then has the focus and tells the new
+                # step with its caption.
                 expected = ([button(NEXT, grey=True), verdict_texts(answers)] if step == 9 else
-                            [oracle.step_caption(step + 1), button(NEXT), step_texts(step + 1)])
-                self.hears(["Return"], expected, f"Enter on the answer to question {step}", heading=False)
+                            [button(NEXT), step_texts(step + 1, caption=True)])
+                self.hears(["Return"], expected, f"Enter on the answer to question {step}", heading=False, fresh=True)
             else:
                 if step > 1:
                     self.hears(["Tab"], [button(PREVIOUS), step_texts(step, answer)],
-                               f"Tab to 上一步 on question {step}")
-                self.hears(["Tab"], [button(NEXT), step_texts(step, answer)], f"Tab to 下一步 on question {step}")
+                               f"Tab to 上一步 on question {step}", fresh=True)
+                # 下一步 came with this step's caption (Enter on the answer before), and still says so.
+                self.hears(["Tab"], [button(NEXT), step_texts(step, answer, caption=step > 1)],
+                           f"Tab to 下一步 on question {step}", fresh=True)
                 # The focus stays on 下一步: the new step and question are told as such, the unchanged
                 # heading is not.
                 expected = ([verdict_texts(answers)] if step == 9 else
@@ -140,15 +185,55 @@ class OrcaTest(unittest.TestCase):
                 self.hears(["Return"], expected, f"下一步 on question {step}", heading=False)
 
         # On the conclusion the grey 下一步 keeps the focus, and a second Enter says and does nothing.
-        self.hears(["Return", "shift+Tab"], [button(PREVIOUS), verdict_texts(answers)], "上一步 from the conclusion")
+        self.hears(["Return", "shift+Tab"], [button(PREVIOUS), verdict_texts(answers)], "上一步 from the conclusion",
+                   fresh=True)
         # Back to question 9: the caption stays, the heading and the question come back, with its answer.
         self.hears(["Return"], [step_texts(9, answers[-1], heading=True)], "question 9 again with its answer",
                    heading=True)
-        self.hears(["Tab"], [button(NEXT), step_texts(9, answers[-1], heading=True)], "Tab to 下一步")
+        self.hears(["Tab"], [button(NEXT), step_texts(9, answers[-1], heading=True)], "Tab to 下一步", fresh=True)
         self.hears(["Return"], [verdict_texts(answers)], "the same verdict again")
         self.hears(["Tab"], [button(CLOSE)], "Tab from the grey 下一步 to 关闭")
         SESSION.key("Return")
         self.assertEqual(SESSION.wait_exit(self.proc), 0, SESSION.output(self.proc)[1])
+
+
+    def test_steps_by_mouse(self):
+        """Clicks on the step buttons (the answers by keys), released at once (a tap, as xdotool sends)
+        and held: each step is told whole, the button the click focused, then the caption and the
+        question or, going back, the question and the kept answer."""
+        for hold in (0.0, 0.05):
+            with self.subTest(hold=hold):
+                self.start()
+                try:
+                    self.walk_by_mouse(hold)
+                finally:
+                    self.tearDown()
+
+    def click(self, name, hold):
+        left, top, width, height = oracle.client_rect(name)
+        SESSION.click(self.window, left + width // 2, top + height // 2, hold)
+
+    def walk_by_mouse(self, hold):
+        self.window = SESSION.wait_window(pid=self.proc.pid)
+        answers = (1, 2, 1)
+        for step, answer in enumerate(answers, start=1):
+            self.hears(["Down" if answer == 1 else "Up"], answer_said(step, answer),
+                       f"answer {answer} to question {step}")
+            self.hears([], [step_texts(step + 1, caption=True)], f"a click on 下一步 on question {step}",
+                       act=lambda: self.click("BitBtn2", hold), fresh=True, maybe_first=self.focused(NEXT, step + 1))
+        # Back, the focus coming from 下一步: the caption, the question and the answer given before.
+        self.hears([], [step_texts(3, answers[2], caption=True)], "a click on 上一步 back to question 3",
+                   act=lambda: self.click("BitBtn1", hold), fresh=True, maybe_first=self.focused(PREVIOUS, 3))
+        # Again, the focus staying there: told as a press of the focused button by the keyboard.
+        self.hears([], [oracle.step_caption(2), step_texts(2, answers[1])], "a click on 上一步 back to question 2",
+                   act=lambda: self.click("BitBtn1", hold), fresh=True)
+
+    @staticmethod
+    def focused(name, step):
+        """What Orca may say before a clicked button's new description: the button, which Orca 43 takes
+        silently after a click now and then; and on Orca 48, idle when the click comes, the caption from
+        the toolkit's own renaming of the window (Qt 6.8), taken before the focus."""
+        return (button(name),) + ((oracle.step_caption(step),) if SESSION.version >= 48 else ())
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "tools/assetgen/ArtTables.h"
@@ -40,26 +41,14 @@ int main(int argc, char** argv)
     WriteTrueColourBmp(assets / "picture.bmp", DrawPicture());
     WriteIcon(assets / "tavrune.ico", icon);
 
-    struct ThemeSize {
-        int Size;
-        const PixelArt& Art;
-        int Factor;
-    };
-    // The hicolor sizes, each a whole-factor enlargement of the 16 or the 32 pixel image.
-    // clang-format off
-  const std::array<ThemeSize, 6> themeSizes = {{
-    // size  art      factor
-    {   16,  icon[1],  1 },
-    {   32,  icon[0],  1 },
-    {   48,  icon[1],  3 },
-    {   64,  icon[0],  2 },
-    {  128,  icon[0],  4 },
-    {  256,  icon[0],  8 },
-  }};
-    // clang-format on
-    for (const ThemeSize& theme : themeSizes) {
-        const std::string folder = std::to_string(theme.Size) + "x" + std::to_string(theme.Size);
-        WriteIconPng(assets / "icons" / folder / "org.example.Tavrune.png", theme.Art, theme.Factor);
+    // The hicolor sizes (TAVRUNE_ICON_SIZES, from CMake), each a whole-factor enlargement of the 32
+    // pixel image where 32 divides it, else of the 16 pixel one.
+    for (const int size : {TAVRUNE_ICON_SIZES}) {
+        const PixelArt& art = size % icon[0].Width() == 0 ? icon[0] : icon[1];
+        if (size % art.Width() != 0)
+            Fail("icon size", (std::to_string(size) + " is no multiple of 16").c_str());
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        WriteIconPng(assets / "icons" / folder / "tavrune.png", art, size / art.Width());
     }
     return 0;
 }
