@@ -15,7 +15,8 @@ SCREENSHOT_DIR = os.path.join(os.getcwd(), "screenshots")
 GTK_NORMAL = ((0xFD, 0xFD, 0xFC), (0x27, 0x2C, 0x2E))
 GTK_INVERSE = ((0x30, 0x30, 0x30), (0xF3, 0xF3, 0xF1))
 
-# Plasma writes the scheme's colours into kdeglobals: Breeze High Contrast's.
+# Plasma writes the scheme's colours into kdeglobals: Breeze High Contrast's. A KDE session gets
+# Qt's own KDE theme on Debian 12, Plasma's platform theme and the Breeze style where installed.
 KDE_HIGH_CONTRAST = """[General]
 ColorScheme=BreezeHighContrast
 
@@ -52,7 +53,7 @@ ROWS = [
     ("GNOME high-contrast",            None,  "[org/gnome/desktop/a11y/interface]\nhigh-contrast=true\n",               None,               {},                                                    GTK_NORMAL[0],  GTK_NORMAL[1],   GTK_NORMAL[0],  False),
     ("GNOME gtk-theme",                None,  "[org/gnome/desktop/interface]\ngtk-theme='HighContrastInverse'\n",       None,               {},                                                    GTK_INVERSE[0], GTK_INVERSE[1],  GTK_INVERSE[0], True),
     ("kdeglobals BreezeHighContrast",  None,                  None,                                                     KDE_HIGH_CONTRAST,  {},                                                    KDE_BUTTON,     (252, 252, 252), KDE_WINDOW,     True),
-    ("KDE session, Qt's KDE theme",    None,                  None,                                                     KDE_HIGH_CONTRAST,  {"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "5"}, KDE_BUTTON, (252, 252, 252), KDE_WINDOW, True),
+    ("KDE session",                    None,                  None,                                                     KDE_HIGH_CONTRAST,  {"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "5"}, KDE_BUTTON, (252, 252, 252), KDE_WINDOW, True),
     ("gtk3 theme, HighContrastInverse", "HighContrastInverse", None,                                                    None,               {"QT_QPA_PLATFORMTHEME": "gtk3"},                      None,           None,            None,           True),
     ("gtk3 theme, HighContrast",       "HighContrast",        None,                                                     None,               {"QT_QPA_PLATFORMTHEME": "gtk3"},                      None,           None,            None,           False),
 ]
@@ -169,6 +170,7 @@ class HighContrastTest(unittest.TestCase):
             _, _, _, h = q.rect(answer)
             circle = q.part(shot, answer).crop(0, 0, h, h)
             self.assertGreaterEqual(strongest(circle, face), TEXT_CONTRAST, f"{answer}'s circle")
+            self.assertTrue(self.whole_circle(circle, face), f"{answer}'s circle is whole, not cut by its edge")
 
         # The focus, on 下一步 from the start: its frame inside the edge.
         part = q.part(shot, NEXT)
@@ -184,7 +186,9 @@ class HighContrastTest(unittest.TestCase):
             self.assertEqual(seen_box, box_face, "the box's face is the desktop's window colour")
         self.assertGreaterEqual(strongest(box_shot, seen_box), TEXT_CONTRAST, "the box's text")
         lines = [y for y in range(box_shot.height) if self.long_run(box_shot, y, seen_box)]
-        self.assertGreaterEqual(len(lines), 3, "the OK button's outline, top and bottom, and its focus frame")
+        # Lines apart from each other: a focus frame under the edge would merge with it.
+        apart = [y for y in lines if y - 1 not in lines]
+        self.assertGreaterEqual(len(apart), 4, f"the OK button's outline, top and bottom, and its focus frame: {lines}")
         q.keys("Return")
         wait_until(lambda: not x.windows(name="^提示$"), what="the box to close")
 
@@ -214,6 +218,16 @@ class HighContrastTest(unittest.TestCase):
             if run >= length:
                 return True
         return False
+
+    @staticmethod
+    def whole_circle(image, face):
+        """Whether the circle's lowest row is a short arc, as a circle's is, not a cut across it."""
+        widths = []
+        for y in range(image.height):
+            xs = [px for px in range(image.width) if contrast(image.pixel(px, y), face) >= 1.5]
+            if xs:
+                widths.append(xs[-1] - xs[0] + 1)
+        return bool(widths) and widths[-1] <= 0.6 * max(widths)
 
     @staticmethod
     def dotted(q, shot, answer, face):
