@@ -81,6 +81,8 @@ struct Reader {
     }
 };
 
+} // namespace
+
 int ConnectLocal(std::string_view name)
 {
     sockaddr_un address{};
@@ -100,8 +102,6 @@ int ConnectLocal(std::string_view name)
     }
     return socket;
 }
-
-} // namespace
 
 std::string DBusSocket(std::string_view addresses)
 {

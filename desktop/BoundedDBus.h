@@ -51,3 +51,7 @@ private:
 
 // The local socket of the first unix: entry of a D-Bus address list, as a path or "@abstract".
 std::string DBusSocket(std::string_view addresses);
+
+// A stream socket connected to a local unix socket (a leading '@' names an abstract one); -1 where
+// nothing takes the connection.
+int ConnectLocal(std::string_view name);

@@ -42,24 +42,13 @@ std::string IceSocket(std::string_view addresses)
 Contact GreetSessionManager(std::string_view addresses)
 {
     const std::string name = IceSocket(addresses);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (name.empty() || name.size() >= sizeof address.sun_path)
-        return Contact::None;
-    std::memcpy(address.sun_path, name.data(), name.size());
-    auto length = static_cast<socklen_t>(sizeof address);
-    if (name.front() == '@') {
-        address.sun_path[0] = '\0';
-        length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size());
-    }
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int socket = ConnectLocal(name);
     if (socket < 0)
         return Contact::None;
     Contact contact = Contact::None;
     // Major opcode 0, ICE_ByteOrder, least significant byte first, no further data.
     static constexpr char byteOrder[8] = {0, 1, 0, 0, 0, 0, 0, 0};
-    if (connect(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0
-        && send(socket, byteOrder, sizeof byteOrder, MSG_NOSIGNAL) == sizeof byteOrder) {
+    if (send(socket, byteOrder, sizeof byteOrder, MSG_NOSIGNAL) == sizeof byteOrder) {
         pollfd ready{socket, POLLIN, 0};
         int got = 0;
         const auto deadline = std::chrono::steady_clock::now() + answerBound;
