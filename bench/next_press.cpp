@@ -1,9 +1,14 @@
-// Times, in process, building and first rendering a window and one 下一步 or 上一步 press with the
-// repaint it asks for: Tavrune's main window, with --stock the same window of stock widgets, with
-// --bare a window holding one label, the toolkit's floor. Under callgrind, --toggle-collect=*NextPress*
-// counts the instructions of the measured 下一步 presses alone.
+// Times, in process, building and first rendering a window, one 下一步 or 上一步 press with the
+// repaint it asks for, the first and a later missing-answer box (shown, painted, closed) and the
+// press that reaches the conclusion: Tavrune's main window, with --stock the same window of stock
+// widgets, with --bare a window holding one label, the toolkit's floor. Under callgrind,
+// --toggle-collect=*NextPress* (and *FirstBox*, *LaterBox*, *ConclusionPress*) counts the
+// instructions of those measured actions alone.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QMessageBox>
 #include <QFont>
 #include <QLabel>
 #include <QPixmap>
@@ -19,6 +24,7 @@
 #include <utility>
 
 #include "app/Unit1.h"
+#include "desktop/FontConfiguration.h"
 #include "app/tests/ExpectedWindow.h"
 #include "bench/StockWindow.h"
 
@@ -27,6 +33,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int questions = 9;
+constexpr int laterBoxes = 4;
 
 long long NsSince(Clock::time_point start)
 {
@@ -56,6 +63,50 @@ void PressAndSettle(const std::function<void()>& press)
     return NsSince(start);
 }
 
+[[gnu::noinline]] long long ConclusionPress(const std::function<void()>& press)
+{
+    const auto start = Clock::now();
+    PressAndSettle(press);
+    return NsSince(start);
+}
+
+// A box's press returns once the box has painted and closed.
+[[gnu::noinline]] long long FirstBox(const std::function<void()>& press)
+{
+    const auto start = Clock::now();
+    PressAndSettle(press);
+    return NsSince(start);
+}
+
+[[gnu::noinline]] long long LaterBox(const std::function<void()>& press)
+{
+    const auto start = Clock::now();
+    PressAndSettle(press);
+    return NsSince(start);
+}
+
+// Closes every dialog as soon as its first paint is over, as a user's Enter would, but at once.
+class BoxCloser : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isVisible())
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+// Until the window has the focus back from a box, so that the window manager's replies fall on no measured press.
+void WaitActive(QWidget& window)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (QApplication::activeWindow() != &window && Clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+}
+
 [[gnu::noinline]] long long PreviousPress(const std::function<void()>& press)
 {
     const auto start = Clock::now();
@@ -66,7 +117,8 @@ void PressAndSettle(const std::function<void()>& press)
 // What a run measures of one window: how to build it, and how to walk the quiz once forward and back.
 struct Subject {
     std::function<QWidget*()> Build;
-    std::function<void(int question, bool measured, long long& total)> Next;
+    std::function<void(int question, bool last, bool measured, long long& total)> Next;
+    std::function<void(long long (*timed)(const std::function<void()>&), long long& total)> Box;
     std::function<void(bool measured, long long& total)> Previous;
     std::function<bool()> AtConclusion;
     std::function<bool()> AtStart;
@@ -82,13 +134,28 @@ int Run(const Subject& subject, int roundTrips)
     const long long firstRender = NsSince(start);
     ShowAndWait(*window);
 
+    // On question 1 with no answer chosen, 下一步 asks for one.
+    BoxCloser closer;
+    qApp->installEventFilter(&closer);
+    long long firstBox = 0;
+    long long laterBox = 0;
+    subject.Box(FirstBox, firstBox);
+    WaitActive(*window);
+    // A single box's count moves with the order in which the window manager's replies arrive.
+    for (int box = 0; box < laterBoxes; ++box) {
+        subject.Box(LaterBox, laterBox);
+        WaitActive(*window);
+    }
+    qApp->removeEventFilter(&closer);
+
     long long nextTotal = 0;
+    long long conclusionTotal = 0;
     long long previousTotal = 0;
     // One untimed round trip first fills the toolkit's caches.
     for (int trip = 0; trip <= roundTrips; ++trip) {
         const bool measured = trip > 0;
         for (int q = 0; q < questions; ++q)
-            subject.Next(trip + q, measured, nextTotal);
+            subject.Next(trip + q, q + 1 == questions, measured, q + 1 < questions ? nextTotal : conclusionTotal);
         // A press that met no answer would have stopped short of the conclusion.
         if (!subject.AtConclusion()) {
             std::fputs("next_press: the presses did not reach the conclusion\n", stderr);
@@ -101,9 +168,11 @@ int Run(const Subject& subject, int roundTrips)
             return 1;
         }
     }
-    const int presses = roundTrips * questions;
-    std::printf("build-ns %lld\nfirst-render-ns %lld\nnext-press-ns %lld\nprevious-press-ns %lld\npresses %d\n", build,
-        firstRender, nextTotal / presses, previousTotal / presses, presses);
+    const int presses = roundTrips * (questions - 1);
+    std::printf("build-ns %lld\nfirst-render-ns %lld\nnext-press-ns %lld\nprevious-press-ns %lld\npresses %d\n"
+                "conclusion-ns %lld\nconclusions %d\nfirst-box-ns %lld\nlater-box-ns %lld\nlater-boxes %d\n",
+        build, firstRender, nextTotal / presses, previousTotal / (roundTrips * questions), presses,
+        conclusionTotal / roundTrips, roundTrips, firstBox, laterBox / laterBoxes, laterBoxes);
     return firstFrame.isNull() ? 1 : 0;
 }
 
@@ -135,12 +204,15 @@ Subject QuizWindow(std::function<std::pair<QWidget*, QuizControls>()> build)
                 return window;
             },
         .Next =
-            [c](int question, bool measured, long long& total) {
+            [c](int question, bool last, bool measured, long long& total) {
                 // Alternate the answers so that every verdict is drawn in turn.
                 (question % 2 == 0 ? c->FirstAnswer : c->SecondAnswer)->setChecked(true);
                 QCoreApplication::processEvents(); // the answer's own repaint comes before the press
-                Press(measured, total, NextPress, [c] { c->NextButton->click(); });
+                Press(measured, total, last ? ConclusionPress : NextPress,
+                    [c] { c->NextButton->click(); });
             },
+        .Box = [c](long long (*timed)(const std::function<void()>&),
+                   long long& total) { total += timed([c] { c->NextButton->click(); }); },
         .Previous
         = [c](bool measured,
               long long& total) { Press(measured, total, PreviousPress, [c] { c->PreviousButton->click(); }); },
@@ -173,9 +245,10 @@ Subject Bare()
     static const QString lines[]
         = {QStringLiteral("你是否经常主动给朋友打电话？"), QStringLiteral("当朋友遇到困难时，你会主动帮忙吗？")};
     auto label = std::make_shared<QLabel*>(nullptr);
+    auto owner = std::make_shared<QWidget*>(nullptr);
     return {
         .Build =
-            [label] {
+            [label, owner] {
                 auto* window = new QWidget;
                 window->setFixedSize(ClientWidth, ClientHeight);
                 QFont font;
@@ -184,6 +257,7 @@ Subject Bare()
                 font.setStyleStrategy(QFont::NoAntialias);
                 window->setFont(font);
                 *label = new QLabel(lines[0], window);
+                *owner = window;
                 // Where the question stands in Tavrune's window.
                 const TExpectedControl& panel = ExpectedControl("Panel1");
                 const TExpectedControl& body = ExpectedControl("Label1");
@@ -191,8 +265,17 @@ Subject Bare()
                 return window;
             },
         .Next =
-            [label](int question, bool measured, long long& total) {
-                Press(measured, total, NextPress, [l = *label, question] { l->setText(lines[(question + 1) % 2]); });
+            [label](int question, bool last, bool measured, long long& total) {
+                Press(measured, total, last ? ConclusionPress : NextPress,
+                    [l = *label, question] { l->setText(lines[(question + 1) % 2]); });
+            },
+        // The toolkit's own box with the same texts.
+        .Box =
+            [owner](long long (*timed)(const std::function<void()>&), long long& total) {
+                total += timed([w = *owner] {
+                    QMessageBox::critical(w, QString::fromUtf8(MissingAnswerTitle.data(), MissingAnswerTitle.size()),
+                        QString::fromUtf8(MissingAnswerText.data(), MissingAnswerText.size()));
+                });
             },
         .Previous =
             [label](bool measured, long long& total) {
@@ -218,6 +301,9 @@ int main(int argc, char* argv[])
         else if (std::strcmp(argv[i], "--round-trips") == 0 && i + 1 < argc)
             roundTrips = std::max(1, std::atoi(argv[++i]));
     }
+    // As the program's own start-up does before the toolkit's.
+    if (subject == Tavrune)
+        UseFontConfiguration();
     QApplication app(argc, argv);
     return Run(subject(), roundTrips);
 }

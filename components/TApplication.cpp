@@ -24,6 +24,8 @@
 #include "desktop/ToolkitMessages.h"
 #include "desktop/WaylandTeardown.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // X11 first, also on a Wayland desktop (through XWayland): there the program
@@ -97,7 +99,7 @@ void TApplication::Initialize(int argc, char** argv)
 
     // The toolkit's own texts, such as a message box's buttons, in the desktop's language.
     translator_ = std::make_unique<QTranslator>();
-    if (translator_->load(QLocale(), u"qtbase"_qs, u"_"_qs, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator_->load(QLocale(), u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator_.get());
     // A right-to-left language's translation would mirror the windows, whose texts are Chinese.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);

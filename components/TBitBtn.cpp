@@ -19,15 +19,23 @@ namespace {
 
 const QString CloseGlyph = QStringLiteral(":/components/close.bmp");
 
-// An image of the pixels of `mask` in one colour, moved by `offset` device pixels.
+// An image of the pixels of `mask` in one colour, moved by `offset` device pixels. By scan line:
+// pixel by pixel it was a tenth of the press that greys the button.
 QImage Etch(const QImage& mask, const QColor& color, int offset)
 {
     QImage out(mask.width() + 1, mask.height() + 1, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
-    for (int y = 0; y < mask.height(); ++y) {
-        for (int x = 0; x < mask.width(); ++x) {
-            if (qAlpha(mask.pixel(x, y)) != 0)
-                out.setPixelColor(x + offset, y + offset, color);
+    // The colour as this format stores it, converted the way setPixelColor converts it.
+    QImage one(1, 1, QImage::Format_ARGB32_Premultiplied);
+    one.setPixelColor(0, 0, color);
+    const QRgb stored = reinterpret_cast<const QRgb*>(one.constScanLine(0))[0];
+    const QImage source = mask.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y + offset));
+        for (int x = 0; x < source.width(); ++x) {
+            if (qAlpha(in[x]) != 0)
+                line[x + offset] = stored;
         }
     }
     return out;

@@ -12,16 +12,18 @@
 
 #include "components/TextCodec.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The classic Song face first, then Debian's Song-style face, whose 12-pixel
 // line height matches the classic one so that layouts stay unscaled.
-const QStringList SongFamilies = {u"SimSun"_qs, u"NSimSun"_qs, u"AR PL UMing CN"_qs};
+const QStringList SongFamilies = {u"SimSun"_s, u"NSimSun"_s, u"AR PL UMing CN"_s};
 
 bool IsSongFace(const QString& face)
 {
-    return face == u"宋体"_qs || face.compare(u"SimSun"_qs, Qt::CaseInsensitive) == 0
-        || face.compare(u"NSimSun"_qs, Qt::CaseInsensitive) == 0 || face == u"新宋体"_qs;
+    return face == u"宋体"_s || face.compare(u"SimSun"_s, Qt::CaseInsensitive) == 0
+        || face.compare(u"NSimSun"_s, Qt::CaseInsensitive) == 0 || face == u"新宋体"_s;
 }
 
 QString ResolveSongFamily()

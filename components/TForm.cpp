@@ -11,14 +11,17 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "components/ControlPlacement.h"
 #include "desktop/IndexedScreen.h"
 #include "desktop/OutOfMemory.h"
+#include "desktop/RunningQt.h"
 #include "desktop/TAccessible.h"
 #include "desktop/TFormPlacement.h"
 #include "desktop/TFormRescale.h"
@@ -92,6 +95,18 @@ bool HasBackingImage(QWidget* window)
     return device && !(device->devType() == QInternal::Image && static_cast<QImage*>(device)->isNull());
 }
 
+// A message box's first Chinese text would wait for what the desktop's font lacks: the toolkit's
+// fallback query to fontconfig and the Chinese face it finds. Done once the first frame is out,
+// while the user reads, in the font the boxes' text is drawn in.
+void ReadyChineseFallback()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    QFontMetrics(QApplication::font("QMessageBoxLabel")).horizontalAdvance(QChar(0x4E00));
+    QFontMetrics(QApplication::font("QPushButton")).horizontalAdvance(QCoreApplication::translate("QPlatformTheme", "OK"));
+}
+
 } // namespace
 
 TForm::TForm()
@@ -102,6 +117,8 @@ TForm::TForm()
     setAttribute(Qt::WA_DeleteOnClose, false);
     placement_ = new TFormPlacement(this);
     connect(this, &TForm::FirstFrameShown, placement_, &TFormPlacement::FirstFrameShown);
+    // Queued: after everything else that waits for the first frame.
+    connect(this, &TForm::FirstFrameShown, this, [] { QTimer::singleShot(0, &ReadyChineseFallback); });
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     // Qt 6.4 keeps the window's picture in its old size after a live change of scale; 6.8 does not.
     new TFormRescale(this);
@@ -266,11 +283,13 @@ void TForm::FirstPaint()
 
 void TForm::RepaintControlsIfFrameChanged()
 {
-    // Where the toolkit draws the title bar itself (Wayland), turning it on or
-    // off gives the window a new, empty buffer in which only this form is
-    // repainted; its controls must be painted into it too.
+    // Where Qt 6.4 draws the title bar itself (Wayland), turning it on or off
+    // gives the window a new, empty buffer in which only this form is
+    // repainted; its controls must be painted into it too. From 6.8 on Qt
+    // paints a new buffer whole.
+    static const bool emptiesNewFrame = !RunningQtAtLeast(6, 8);
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame == frameMargins_)
+    if (!emptiesNewFrame || frame == frameMargins_)
         return;
     frameMargins_ = frame;
     QMetaObject::invokeMethod(

@@ -7,7 +7,7 @@
 // for one step: the templates of its catalogue of optional rules, which it reads only to list
 // them and never applies, and which cost as much again as the configuration in use. Null where
 // fontconfig's own initialisation must decide (a configuration that fails to load, or one
-// without a cache folder, which it completes with a warning).
+// without a cache folder, which it completes with a warning) or print (FC_DEBUG set).
 FcConfig* LoadFontConfiguration();
 
 // Makes that configuration fontconfig's current one; with none, fontconfig starts as it would.

@@ -114,7 +114,10 @@ bool FlushPending = false;
 // Takes what control now shows as told; tells it first if tell and it changed.
 void Confirm(Described& entry, QWidget* control, bool tell)
 {
-    const QString now = TAccessible::Description(control);
+    // Nobody listens: only which texts changed is kept, for the description a screen reader asks
+    // for later; composing the description to tell is left out.
+    const bool listened = QAccessible::isActive();
+    const QString now = listened ? TAccessible::Description(control) : entry.Told;
     entry.Fresh = FreshNow(entry);
     for (std::size_t i = 0; i < entry.Describers.size(); ++i)
         entry.Shown[i] = ShownText(entry.Describers[i]);

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "desktop/RunningQt.h"
+
 TFormPlacement::TFormPlacement(QWidget* form)
     : QObject(form)
     , form_(form)
@@ -79,6 +81,7 @@ void TFormPlacement::CentreOnScreen()
 
 void TFormPlacement::ShowFirst(TWindowShowState state)
 {
+    holdsFixedSize_ = QGuiApplication::platformName() == u"wayland" && RunningQtAtLeast(6, 7);
     CentreOnScreen();
     switch (state) {
     case TWindowShowState::Normal:
@@ -131,6 +134,22 @@ bool TFormPlacement::eventFilter(QObject* watched, QEvent* event)
             && CentredFramePosition() != placedAt_)
             CentreOnScreen();
         break;
+    case QEvent::Resize:
+        // Qt's Wayland platform from 6.7 on takes any size the compositor configures, also
+        // one outside a fixed-size window's limits (sway 1.10 configures the old client size
+        // when the program takes over the title bar, which cut off the bottom row of controls);
+        // up to 6.6 it held the window to its limits itself. The form goes back to its size.
+        if (holdsFixedSize_ && form_->windowState() == Qt::WindowNoState
+            && form_->minimumSize() == form_->maximumSize() && form_->size() != form_->minimumSize()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (form_->windowState() == Qt::WindowNoState && form_->size() != form_->minimumSize())
+                        form_->resize(form_->minimumSize());
+                },
+                Qt::QueuedConnection);
+        }
+        break;
     case QEvent::WindowStateChange:
         // A window opened maximised goes back to its fixed size once restored, and
         // to the centre: the window manager never saw it placed in its normal size.
@@ -139,7 +158,7 @@ bool TFormPlacement::eventFilter(QObject* watched, QEvent* event)
             centreWhenPainted_ = true;
         }
         // Where the toolkit draws the title bar itself (Wayland), its maximise
-        // button cannot be hidden; a press on it is undone.
+        // button cannot be hidden (Qt 6.4 and 6.8); a press on it is undone.
         if (form_->isMaximized() && form_->maximumSize() == form_->minimumSize()) {
             QMetaObject::invokeMethod(
                 this, [this] { form_->setWindowState(form_->windowState() & ~Qt::WindowMaximized); },

@@ -4,7 +4,7 @@
 class QString;
 class QWindow;
 
-// Sets WM_ICON_NAME, which Qt leaves unset, on an X11 window; does nothing on
+// Sets WM_ICON_NAME, which Qt (6.4 and 6.8) leaves unset, on an X11 window; does nothing on
 // any other platform. Qt itself sets _NET_WM_ICON_NAME (QWidget::setWindowIconText).
 void SetX11IconName(QWindow* window, const QString& name);
 

@@ -20,6 +20,8 @@
 #include "components/TFont.h"
 #include "components/TForm.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The form's controls by the names the layout oracle gives them.
@@ -176,7 +178,7 @@ TEST_F(LayoutTest, PictureHasItsDeclaredSizeAndDepthAndTheToolkitReadersPixels)
     EXPECT_EQ(picture.size(), QSize(PictureWidth, PictureHeight));
     EXPECT_GE(picture.depth(), 24);
     // The window reads the picture in place; the toolkit's own reader is the oracle.
-    QImageReader reader(u":/assets/picture.bmp"_qs, "bmp");
+    QImageReader reader(u":/assets/picture.bmp"_s, "bmp");
     const QImage decoded = reader.read().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(decoded.isNull());
     EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), decoded);

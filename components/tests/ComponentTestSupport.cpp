@@ -8,9 +8,11 @@
 
 #include "tests/support/Gb2312.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 TFont ProgramFont(int height)
 {
-    return {.Name = ToGb2312(u"宋体"_qs), .Height = height};
+    return {.Name = ToGb2312(u"宋体"_s), .Height = height};
 }
 
 std::string ToGb2312(const QString& text)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,28 @@ TEST(FontConfiguration, AppliesTheSameRulesAndFontsAsFontconfigIncludingTheUsers
         EXPECT_EQ(Match(ours.get(), request), Match(theirs.get(), request)) << request;
     EXPECT_NE(Match(ours.get(), "Tavrune Probe").find("DejaVuSansMono"), std::string::npos)
         << "the user's rule was not applied";
+}
+
+// fontconfig's diagnostics print as for any program: its configuration files, one line each as it loads them.
+TEST(FontConfiguration, LeavesStartUpToFontconfigWhereItsDiagnosticsAreAsked)
+{
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FC_DEBUG"), QStringLiteral("1024"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(DISPLAY_PROBE_PATH), {});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    const QString printed = QString::fromLocal8Bit(probe.readAllStandardOutput());
+    FcChar8* main = FcConfigFilename(nullptr);
+    ASSERT_NE(main, nullptr);
+    const QString expected = QStringLiteral("Loading config file from ") + QString::fromLocal8Bit(reinterpret_cast<char*>(main));
+    FcStrFree(main);
+    EXPECT_TRUE(printed.contains(expected)) << printed.left(2000).toStdString();
+
+    qputenv("FC_DEBUG", "1024");
+    EXPECT_EQ(LoadFontConfiguration(), nullptr) << "a configuration loaded here prints no diagnostics";
+    qunsetenv("FC_DEBUG");
 }
 
 } // namespace

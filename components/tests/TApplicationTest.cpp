@@ -26,6 +26,8 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/Prerequisite.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 extern char** environ;
 
 namespace {
@@ -82,10 +84,10 @@ TEST_P(TApplicationMessageBox, ShowsTextTitleIconAndOneOkButtonModally)
             box->close();
     });
 
-    Application->MessageBox(ToGb2312(u"请选择一个答案"_qs), ToGb2312(u"提示"_qs), c.Flags);
+    Application->MessageBox(ToGb2312(u"请选择一个答案"_s), ToGb2312(u"提示"_s), c.Flags);
     ASSERT_TRUE(seen.Found) << "no message box was open";
-    EXPECT_EQ(seen.Text, u"请选择一个答案"_qs);
-    EXPECT_EQ(seen.Title, u"提示"_qs);
+    EXPECT_EQ(seen.Text, u"请选择一个答案"_s);
+    EXPECT_EQ(seen.Title, u"提示"_s);
     EXPECT_EQ(seen.Icon, c.Icon);
     EXPECT_EQ(seen.Buttons, std::vector<QMessageBox::StandardButton>{QMessageBox::Ok});
     EXPECT_EQ(seen.Modality, Qt::ApplicationModal);

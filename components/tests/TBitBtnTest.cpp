@@ -24,6 +24,8 @@
 #include "tools/assetgen/ArtTables.h"
 #include "tools/assetgen/PixelArt.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The glyphs' colour keys are the asset generator's palette, '.' the arrows' silver background;
@@ -129,7 +131,7 @@ std::string Where(const QRect& r)
 // The captions tried with every glyph; the empty one leaves the glyph alone in the middle.
 std::vector<std::string> Captions()
 {
-    return {"", "OK", ToGb2312(u"下一步"_qs)};
+    return {"", "OK", ToGb2312(u"下一步"_s)};
 }
 
 // A form holding the buttons of one case one below the other, all of one size.
@@ -182,7 +184,7 @@ protected:
     // Writes the glyph as a bitmap file and returns its path.
     QString Save(const QImage& glyph, const QString& name, bool indexed)
     {
-        const QString path = dir_.filePath(name + u".bmp"_qs);
+        const QString path = dir_.filePath(name + u".bmp"_s);
         const QImage stored = indexed ? glyph.convertToFormat(QImage::Format_Indexed8) : glyph;
         EXPECT_TRUE(stored.save(path, "BMP"));
         EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), glyph)
@@ -195,7 +197,7 @@ protected:
     {
         QImage blank(glyph.size(), QImage::Format_RGB32);
         blank.fill(TransparentOf(glyph));
-        return Save(blank, name + u"-blank"_qs, false);
+        return Save(blank, name + u"-blank"_s, false);
     }
 
     struct LookCase {

@@ -21,6 +21,8 @@
 #include "components/tests/ComponentTestSupport.h"
 #include "tests/support/CaseName.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 struct FirstFocusCase {
@@ -337,7 +339,7 @@ TEST(TFormScaling, ScalesEveryControlAndTheClientSizeButNotThePicture)
         ASSERT_TRUE(dir.isValid());
         QImage picture(pictureSize, QImage::Format_RGB32);
         picture.fill(pictureColour);
-        const QString picturePath = dir.filePath(u"picture.bmp"_qs);
+        const QString picturePath = dir.filePath(u"picture.bmp"_s);
         ASSERT_TRUE(picture.save(picturePath, "BMP"));
 
         auto form = NewForm(client, height);

@@ -14,6 +14,8 @@
 #include "components/tests/ComponentTestSupport.h"
 #include "tests/support/CaseName.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The ink of a text drawn alone: its width tells whether a box showed all of it.
@@ -36,11 +38,11 @@ TEST(TLabelAutoSize, TheBoxFollowsTheTextAsItChanges)
     // Each caption in turn, longer and shorter, as a heading switches between texts.
     // clang-format off
     const QString captions[] = {
-        u"Short"_qs,
-        u"请尽可能诚实地回答每一个问题"_qs,
-        u"结论："_qs,
-        u"A rather longer caption than before"_qs,
-        u"x"_qs,
+        u"Short"_s,
+        u"请尽可能诚实地回答每一个问题"_s,
+        u"结论："_s,
+        u"A rather longer caption than before"_s,
+        u"x"_s,
     };
     // clang-format on
     auto form = NewForm({400, 200});
@@ -70,9 +72,9 @@ struct WrapCase {
 // Two lines in the box, and one text longer than the box can show.
 // clang-format off
 const WrapCase wrapCases[] = {
-    {"Words",   u"the quick brown fox jumps over"_qs},
-    {"Chinese", u"当你与友人一起外出购买礼物时，"_qs},
-    {"TooLong", u"当你与友人一起外出购买礼物时，你会更倾向购买一件他或她所需要的实用的礼物，或者他或她所倾慕的不实用的礼物"_qs},
+    {"Words",   u"the quick brown fox jumps over"_s},
+    {"Chinese", u"当你与友人一起外出购买礼物时，"_s},
+    {"TooLong", u"当你与友人一起外出购买礼物时，你会更倾向购买一件他或她所需要的实用的礼物，或者他或她所倾慕的不实用的礼物"_s},
 };
 // clang-format on
 

@@ -15,6 +15,8 @@
 #include "components/tests/ComponentTestSupport.h"
 #include "tests/support/CaseName.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr int BarHeight = 22;
@@ -247,7 +249,7 @@ TEST_P(TStatusBarSongFallback, ChineseTheDesktopFaceLacksIsDrawnInTheSongFace)
     // Exactly as the toolkit would draw it with the Song face as the desktop face's first fallback.
     auto form = NewForm({497, 100});
     auto* bar = new TStatusBar(form.get(), {0, 78, 497, BarHeight},
-        {{.Width = 355, .Text = ToGb2312(u"欢迎使用本程序。  Morvel  ★  1999年10月1日"_qs)},
+        {{.Width = 355, .Text = ToGb2312(u"欢迎使用本程序。  Morvel  ★  1999年10月1日"_s)},
             {.Text = "E-mail: a@b.test"}});
     form->Create();
     ASSERT_TRUE(ShowActive(form.get()));
@@ -277,7 +279,7 @@ bool SameFont(const QFont& a, const QFont& b)
 TEST(TStatusBarFont, UsesTheDesktopStatusBarFontAndFollowsIt)
 {
     const StatusBarFontGuard guard;
-    QFont desktop(u"DejaVu Serif"_qs);
+    QFont desktop(u"DejaVu Serif"_s);
     desktop.setPixelSize(17);
     QApplication::setFont(desktop, "QStatusBar");
 
@@ -296,7 +298,7 @@ TEST(TStatusBarFont, UsesTheDesktopStatusBarFontAndFollowsIt)
     expectFont(desktop);
 
     // The desktop changes it while the program runs, and back.
-    QFont changed(u"DejaVu Sans Mono"_qs);
+    QFont changed(u"DejaVu Sans Mono"_s);
     changed.setPixelSize(9);
     changed.setBold(true);
     for (const QFont& next : {changed, desktop}) {
@@ -340,7 +342,7 @@ TEST_P(TStatusBarFit, DesktopFontThatWouldCutATextIsDrawnAtTheLargestSizeThatSho
 {
     const FitCase& c = GetParam();
     const StatusBarFontGuard guard;
-    QFont desktop(u"DejaVu Sans"_qs);
+    QFont desktop(u"DejaVu Sans"_s);
     desktop.setPixelSize(c.DesktopPixels);
     QApplication::setFont(desktop, "QStatusBar");
 
@@ -365,7 +367,7 @@ TEST_P(TStatusBarFit, DesktopFontThatWouldCutATextIsDrawnAtTheLargestSizeThatSho
     }
 
     // It keeps following the desktop: a classic size again is drawn as it is.
-    QFont classic(u"DejaVu Sans"_qs);
+    QFont classic(u"DejaVu Sans"_s);
     classic.setPixelSize(11);
     QApplication::setFont(classic, "QStatusBar");
     EXPECT_TRUE(SameFont(bar->font(), classic)) << qPrintable(bar->font().toString());

@@ -82,11 +82,11 @@ class SwayTest(unittest.TestCase):
 
         wait_until(painted, what="the arrow and the picture painted")
 
-        # sway enlarges the frame it keeps for the window; the window keeps its size.
+        # sway resizes the window: under Qt 6.4 the window keeps its size inside sway's larger
+        # frame; Qt 6.7 and later take sway's size, which the form undoes, and sway's frame
+        # follows it back. The keys below reach the program after sway's request, so once the
+        # box is up the program has answered it.
         w.command(f'[app_id="{APP_ID}"] resize set 800 600')
-        wait_until(lambda: w.wait_view(app_id=APP_ID)["rect"]["width"] >= 800, what="sway to resize its frame")
-        geometry = w.wait_view(app_id=APP_ID)["geometry"]
-        self.assertEqual((geometry["width"], geometry["height"]), CLIENT_SIZE, "not resizable")
 
         # Keys: 下一步 has the focus, so Return brings up the box and Return takes it down;
         # Down checks the first answer, Tab goes on to 下一步 and Return moves to question 2.
@@ -94,8 +94,14 @@ class SwayTest(unittest.TestCase):
         w.keys("Return")
         box = w.wait_view(name=BOX_TITLE)
         self.assertEqual(box["app_id"], APP_ID)
+        def own_size():
+            geometry = w.wait_view(app_id=APP_ID, name=step_caption(1))["geometry"]
+            return (geometry["width"], geometry["height"]) == CLIENT_SIZE
+
+        wait_until(own_size, what="the window at its own size after sway's resize (not resizable)")
         w.keys("Return")
         wait_until(lambda: not [v for v in w.views() if v["name"] == BOX_TITLE], what="the box to close")
+        wait_until(painted, what="the arrow and the picture painted after sway's resize")
         w.keys("Down", "Tab", "Return")
         w.wait_view(app_id=APP_ID, name=step_caption(2))
 

@@ -65,14 +65,14 @@ void PutIndexedPixels(Bytes& out, const PixelArt& art)
 {
     const std::uint32_t stride = RowStride(art.Width(), 4);
     for (int y = art.Height() - 1; y >= 0; --y) {
-        Bytes row(stride, 0);
+        const std::size_t row = out.size();
+        out.resize(row + stride, 0);
         for (int x = 0; x < art.Width(); ++x) {
             const int index = art.At(x, y);
             const auto nibble = static_cast<std::uint8_t>(index < 0 ? 0 : index);
-            const auto byte = static_cast<std::size_t>(x / 2);
-            row[byte] = static_cast<std::uint8_t>(row[byte] | (x % 2 == 0 ? nibble << 4 : nibble));
+            const std::size_t byte = row + static_cast<std::size_t>(x / 2);
+            out[byte] = static_cast<std::uint8_t>(out[byte] | (x % 2 == 0 ? nibble << 4 : nibble));
         }
-        out.insert(out.end(), row.begin(), row.end());
     }
 }
 
@@ -80,14 +80,14 @@ void PutMask(Bytes& out, const PixelArt& art)
 {
     const std::uint32_t stride = RowStride(art.Width(), 1);
     for (int y = art.Height() - 1; y >= 0; --y) {
-        Bytes row(stride, 0);
+        const std::size_t row = out.size();
+        out.resize(row + stride, 0);
         for (int x = 0; x < art.Width(); ++x) {
             if (art.At(x, y) == Transparent) {
-                const auto byte = static_cast<std::size_t>(x / 8);
-                row[byte] = static_cast<std::uint8_t>(row[byte] | (0x80u >> (x % 8)));
+                const std::size_t byte = row + static_cast<std::size_t>(x / 8);
+                out[byte] = static_cast<std::uint8_t>(out[byte] | (0x80u >> (x % 8)));
             }
         }
-        out.insert(out.end(), row.begin(), row.end());
     }
 }
 
