@@ -35,11 +35,14 @@ protected:
         drawFrame(&painter);
         QTextLayout layout(text(), font());
         const QTextLine line = LayOut(layout);
-        // Left-aligned after the indent and centred vertically, as a plain label draws it.
+        // Left-aligned after the indent and centred vertically, as a plain label draws it: by
+        // the line's exact height, not the whole pixels QTextLine::height() rounds it up to,
+        // which set a face of fractional height (Noto Sans, say) a pixel higher.
         const QRect box = contentsRect().adjusted(indent(), 0, 0, 0);
         painter.setClipRect(box);
         painter.setPen(palette().color(foregroundRole()));
-        layout.draw(&painter, QPointF(box.left(), box.top() + (box.height() - line.height()) / 2));
+        const qreal height = line.ascent() + line.descent();
+        layout.draw(&painter, QPointF(box.left(), box.top() + (box.height() - height) / 2));
     }
 
 private:

@@ -204,27 +204,6 @@ QImage PlainPanel(QLabel* panel, const QFont& font)
     return Grab(&plain);
 }
 
-TEST(TStatusBarLook, ChineseTheDesktopFaceLacksIsDrawnInTheSongFace)
-{
-    // Exactly as the toolkit would draw it with the Song face as the desktop face's first fallback.
-    auto form = NewForm({497, 100});
-    auto* bar = new TStatusBar(form.get(), {0, 78, 497, BarHeight},
-        {{.Width = 355, .Text = ToGb2312(u"欢迎使用本程序。  Morvel  ★  1999年10月1日"_s)},
-            {.Text = "E-mail: a@b.test"}});
-    form->Create();
-    ASSERT_TRUE(ShowActive(form.get()));
-    QLabel* panel = bar->PanelLabel(0);
-    const QFont desktop = panel->font();
-    ASSERT_FALSE(QFontMetrics(desktop).inFont(u'欢')) << "this desktop face has Chinese: nothing falls back";
-
-    QFont merged = desktop;
-    merged.setStyleStrategy(QFont::PreferDefault);
-    merged.setFamilies({QFontInfo(desktop).family(), SongFamily()});
-    const QImage shown = Grab(panel);
-    EXPECT_EQ(DifferingPixels(shown, PlainPanel(panel, merged)), 0);
-    EXPECT_GT(DifferingPixels(shown, PlainPanel(panel, desktop)), 0) << "the Chinese shows as the desktop face's boxes";
-}
-
 // Puts the desktop's status-bar font back whatever a test did to it.
 class StatusBarFontGuard {
 public:
@@ -239,6 +218,57 @@ public:
 private:
     QFont saved_;
 };
+
+struct SongFallbackCase {
+    const char* Name;
+    const char* Family; // the desktop's status-bar face; none: the desktop's own
+    int PixelSize;
+};
+
+// clang-format off
+const SongFallbackCase songFallbackCases[] = {
+    // name            desktop face     pixels
+    {"DesktopFace",    nullptr,         0},
+    // A line a fraction of a pixel high, as Noto Sans's at the desktop's size is,
+    // so that rounding it to whole pixels moves the centred text.
+    {"DejaVuSans13",   "DejaVu Sans",   13},
+};
+// clang-format on
+
+class TStatusBarSongFallback : public testing::TestWithParam<SongFallbackCase> { };
+
+TEST_P(TStatusBarSongFallback, ChineseTheDesktopFaceLacksIsDrawnInTheSongFace)
+{
+    const SongFallbackCase& c = GetParam();
+    const StatusBarFontGuard guard;
+    if (c.Family) {
+        QFont face(QString::fromLatin1(c.Family));
+        face.setPixelSize(c.PixelSize);
+        QApplication::setFont(face, "QStatusBar");
+    }
+    // Exactly as the toolkit would draw it with the Song face as the desktop face's first fallback.
+    auto form = NewForm({497, 100});
+    auto* bar = new TStatusBar(form.get(), {0, 78, 497, BarHeight},
+        {{.Width = 355, .Text = ToGb2312(u"欢迎使用本程序。  Morvel  ★  1999年10月1日"_s)},
+            {.Text = "E-mail: a@b.test"}});
+    form->Create();
+    ASSERT_TRUE(ShowActive(form.get()));
+    QLabel* panel = bar->PanelLabel(0);
+    const QFont desktop = panel->font();
+    if (c.Family) {
+        ASSERT_EQ(QFontInfo(desktop).family(), QString::fromLatin1(c.Family));
+    }
+    ASSERT_FALSE(QFontMetrics(desktop).inFont(u'欢')) << "this desktop face has Chinese: nothing falls back";
+
+    QFont merged = desktop;
+    merged.setStyleStrategy(QFont::PreferDefault);
+    merged.setFamilies({QFontInfo(desktop).family(), SongFamily()});
+    const QImage shown = Grab(panel);
+    EXPECT_EQ(DifferingPixels(shown, PlainPanel(panel, merged)), 0);
+    EXPECT_GT(DifferingPixels(shown, PlainPanel(panel, desktop)), 0) << "the Chinese shows as the desktop face's boxes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, TStatusBarSongFallback, testing::ValuesIn(songFallbackCases), CaseName());
 
 bool SameFont(const QFont& a, const QFont& b)
 {
