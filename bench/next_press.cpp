@@ -6,6 +6,7 @@
 // instructions of those measured actions alone.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 #include <QDialog>
 #include <QEvent>
 #include <QMessageBox>
@@ -225,6 +226,8 @@ Subject Tavrune()
 {
     return QuizWindow([] {
         auto* f = new TForm1;
+        // The program reads its icon once the first frame is out (TApplication::Run), before any press.
+        QObject::connect(f, &TForm::FirstFrameShown, f, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/tavrune.ico"))); });
         f->Create();
         return std::pair<QWidget*, QuizControls>(f, {f->r1, f->r2, f->BitBtn1, f->BitBtn2});
     });

@@ -2,15 +2,14 @@
 #include "components/TFont.h"
 
 #include <QFontDatabase>
-#include <QRawFont>
 #include <QStringList>
-#include <QtEndian>
 
 #include <cstdio>
 #include <map>
 #include <utility>
 
 #include "components/TextCodec.h"
+#include "desktop/FontConfiguration.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,23 +43,16 @@ QString ResolveSongFamily()
     return {};
 }
 
-// Whether the face that draws Chinese in `font` has embedded bitmaps at its pixel size: the
-// Song faces do at the small sizes, a Hei or a Noto face has none, nor does a fallback face
-// that the Song name has resolved to when no Song face is installed.
+// Whether the Song family has embedded bitmaps at the font's pixel size: the Song faces do at the
+// small sizes, a Hei or a Noto face has none, nor does a fallback face that the Song name has
+// resolved to when no Song face is installed. The family covers Chinese, so it draws the Chinese.
 bool HasChineseBitmaps(const QFont& font)
 {
     static std::map<std::pair<QString, int>, bool> known;
     const auto key = std::make_pair(font.families().value(0), font.pixelSize());
     if (const auto found = known.find(key); found != known.end())
         return found->second;
-    // The strikes' index: a version, their number, then a record of 48 bytes each, whose byte 45
-    // is the strike's vertical size in pixels.
-    const QByteArray strikes = QRawFont::fromFont(font, QFontDatabase::SimplifiedChinese).fontTable("EBLC");
-    constexpr qsizetype Header = 8, Record = 48, PixelsAt = 45;
-    const qsizetype count = strikes.size() >= Header ? qFromBigEndian<quint32>(strikes.constData() + 4) : 0;
-    bool has = false;
-    for (qsizetype i = 0; i < count && Header + (i + 1) * Record <= strikes.size(); ++i)
-        has = has || static_cast<unsigned char>(strikes[Header + i * Record + PixelsAt]) == font.pixelSize();
+    const bool has = HasBitmapStrike(key.first.toUtf8().constData(), key.second);
     known.emplace(key, has);
     return has;
 }

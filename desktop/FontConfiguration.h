@@ -1,4 +1,5 @@
-// fontconfig's configuration, the system's and the user's, loaded before the toolkit asks for it.
+// fontconfig's configuration, the system's and the user's, loaded before the toolkit asks for it,
+// and what it knows of the installed faces.
 #pragma once
 
 #include <fontconfig/fontconfig.h>
@@ -12,3 +13,8 @@ FcConfig* LoadFontConfiguration();
 
 // Makes that configuration fontconfig's current one; with none, fontconfig starts as it would.
 void UseFontConfiguration();
+
+// Whether the regular face that fontconfig lists under `family` (the one the toolkit draws that
+// family with) holds an embedded bitmap strike `pixels` high. Asks FreeType for the face's strikes,
+// not the toolkit, which would load a whole font engine to read them.
+bool HasBitmapStrike(const char* family, int pixels);

@@ -3,8 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QProcess>
+#include <QRawFont>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,40 @@ TEST(FontConfiguration, LeavesStartUpToFontconfigWhereItsDiagnosticsAreAsked)
     qputenv("FC_DEBUG", "1024");
     EXPECT_EQ(LoadFontConfiguration(), nullptr) << "a configuration loaded here prints no diagnostics";
     qunsetenv("FC_DEBUG");
+}
+
+// The strike sizes in the EBLC table of the face that the toolkit draws `family`'s Chinese with, as
+// the toolkit itself reads the table: a version, the strikes' number, then 48 bytes a strike, whose
+// byte 45 is its height in pixels.
+std::set<int> ToolkitStrikes(const QString& family)
+{
+    QFont font(family);
+    font.setPixelSize(12);
+    const QByteArray table = QRawFont::fromFont(font, QFontDatabase::SimplifiedChinese).fontTable("EBLC");
+    constexpr qsizetype Header = 8, Record = 48, PixelsAt = 45;
+    const qsizetype count = table.size() >= Header ? qFromBigEndian<quint32>(table.constData() + 4) : 0;
+    std::set<int> strikes;
+    for (qsizetype i = 0; i < count && Header + (i + 1) * Record <= table.size(); ++i)
+        strikes.insert(static_cast<unsigned char>(table[Header + i * Record + PixelsAt]));
+    return strikes;
+}
+
+// The strikes are read from the face fontconfig lists for the family, not from a font engine:
+// for every installed Chinese family, the same sizes as the toolkit reads from its own engine.
+TEST(FontConfiguration, FindsTheSameBitmapStrikesAsTheToolkitsEngine)
+{
+    const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    bool songSeen = false;
+    for (const QString& family : chinese) {
+        SCOPED_TRACE(family.toStdString());
+        const std::set<int> expected = ToolkitStrikes(family);
+        songSeen = songSeen || (family == QStringLiteral("AR PL UMing CN") && !expected.empty());
+        for (int pixels = 6; pixels <= 40; ++pixels)
+            EXPECT_EQ(HasBitmapStrike(family.toUtf8().constData(), pixels), expected.contains(pixels)) << pixels;
+    }
+    EXPECT_TRUE(songSeen) << "no Chinese family with strikes to compare (fonts-arphic-uming)";
+    EXPECT_FALSE(HasBitmapStrike("DejaVu Sans", 12)) << "an outline-only face";
+    EXPECT_FALSE(HasBitmapStrike("Tavrune No Such Family", 12));
 }
 
 } // namespace
