@@ -49,7 +49,8 @@ xcb_atom_t TypeAtom(xcb_connection_t* connection, const char* type)
 // if GB2312 lacks one of them. One conversion per run: a title is converted on every step.
 std::optional<QByteArray> Gb2312Of(std::span<const uint> run)
 {
-    static const iconv_t encoder = iconv_open("GB2312", "UTF-32LE");
+    // UCS-4 is built into the C library; UTF-32 would load one more module.
+    static const iconv_t encoder = iconv_open("GB2312", "UCS-4LE");
     if (encoder == reinterpret_cast<iconv_t>(-1))
         return std::nullopt;
     std::string in(run.size() * 4, '\0');
