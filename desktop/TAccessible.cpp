@@ -19,6 +19,7 @@ namespace {
 struct Described {
     std::vector<QPointer<QWidget>> Describers;
     std::vector<QString> Shown; // each describer's shown text when last told
+    mutable std::vector<QAccessible::Id> Ids; // each describer's accessible interface, once known
     std::vector<bool> Fresh; // which describers' texts the last change of any text changed
     QString Told; // the description a screen reader last heard or read
     bool Pending = false;
@@ -67,6 +68,20 @@ struct Seen {
     bool Window = false;
 };
 
+// The toolkit keeps an object's interface until the object goes; its id finds it again without
+// the look-up by object, which every step would otherwise repeat for each describer.
+QAccessibleInterface* InterfaceOf(QWidget* describer, QAccessible::Id& id)
+{
+    if (id != 0) {
+        QAccessibleInterface* known = QAccessible::accessibleInterface(id);
+        if (known && known->object() == describer)
+            return known;
+    }
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(describer);
+    id = iface ? QAccessible::uniqueId(iface) : 0;
+    return iface;
+}
+
 std::vector<Seen> Look(const Described& entry)
 {
     std::vector<Seen> seen(entry.Describers.size());
@@ -75,7 +90,7 @@ std::vector<Seen> Look(const Described& entry)
         if (!describer)
             continue;
         seen[i].Window = describer->isWindow();
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(describer);
+        QAccessibleInterface* iface = InterfaceOf(describer, entry.Ids[i]);
         if (!iface)
             continue;
         const QAccessible::State state = iface->state();
@@ -269,6 +284,7 @@ void SetDescribedBy(QWidget* control, std::vector<QWidget*> describers)
     entry.Describers.assign(describers.begin(), describers.end());
     entry.Shown.assign(describers.size(), QString());
     entry.Fresh.assign(describers.size(), false);
+    entry.Ids.assign(describers.size(), 0);
     entry.Told = Description(control);
     control->installEventFilter(&Watcher::Instance());
     for (QWidget* describer : describers)
