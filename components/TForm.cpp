@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -107,6 +109,18 @@ void ReadyChineseFallback()
     QFontMetrics(QApplication::font("QPushButton")).horizontalAdvance(QCoreApplication::translate("QPlatformTheme", "OK"));
 }
 
+// Start-up frees much of what it allocated (configuration parsed, the first layout and frame),
+// and the C library's allocator keeps those pages, written, inside its heap: about 80 KiB that
+// the idle window would hold for nothing. Handed back once, after the first frame's follow-up work.
+void ReturnFreedMemory()
+{
+#ifdef __GLIBC__
+    static bool done = false;
+    if (!std::exchange(done, true))
+        malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 TForm::TForm()
@@ -118,7 +132,10 @@ TForm::TForm()
     placement_ = new TFormPlacement(this);
     connect(this, &TForm::FirstFrameShown, placement_, &TFormPlacement::FirstFrameShown);
     // Queued: after everything else that waits for the first frame.
-    connect(this, &TForm::FirstFrameShown, this, [] { QTimer::singleShot(0, &ReadyChineseFallback); });
+    connect(this, &TForm::FirstFrameShown, this, [] {
+        QTimer::singleShot(0, &ReadyChineseFallback);
+        QTimer::singleShot(0, &ReturnFreedMemory);
+    });
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     // Qt 6.4 keeps the window's picture in its old size after a live change of scale; 6.8 does not.
     new TFormRescale(this);

@@ -19,6 +19,7 @@ namespace {
 struct Described {
     std::vector<QPointer<QWidget>> Describers;
     std::vector<QString> Shown; // each describer's shown text when last told
+    mutable std::vector<QAccessible::Id> Ids; // each describer's accessible interface, once known
     std::vector<bool> Fresh; // which describers' texts the last change of any text changed
     QString Told; // the description a screen reader last heard or read
     bool Pending = false;
@@ -39,9 +40,12 @@ std::map<const QWidget*, Described>& Registry()
 // from the same application as the object. Without that bus, Qt's own event.
 void Tell(QWidget* widget, QAccessible::Event event, const QString& text)
 {
+    // Nobody listens: the toolkit would drop its own event too.
+    if (!QAccessible::isActive())
+        return;
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
     QDBusConnection bus(QStringLiteral("a11y"));
-    if (!iface || !QAccessible::isActive() || !bus.isConnected()) {
+    if (!iface || !bus.isConnected()) {
         QAccessibleEvent qtEvent(widget, event);
         QAccessible::updateAccessibility(&qtEvent);
         return;
@@ -55,19 +59,47 @@ void Tell(QWidget* widget, QAccessible::Event event, const QString& text)
     bus.send(signal);
 }
 
-bool Checkable(QWidget* describer)
+// What a describer shows a screen reader now: its text while shown, else nothing, and whether
+// it is a check button and checked. Each describer's interface is asked once per look.
+struct Seen {
+    QString Text;
+    bool Checkable = false;
+    bool Checked = false;
+    bool Window = false;
+};
+
+// The toolkit keeps an object's interface until the object goes; its id finds it again without
+// the look-up by object, which every step would otherwise repeat for each describer.
+QAccessibleInterface* InterfaceOf(QWidget* describer, QAccessible::Id& id)
 {
+    if (id != 0) {
+        QAccessibleInterface* known = QAccessible::accessibleInterface(id);
+        if (known && known->object() == describer)
+            return known;
+    }
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(describer);
-    return iface && iface->state().checkable;
+    id = iface ? QAccessible::uniqueId(iface) : 0;
+    return iface;
 }
 
-// What a describer shows a screen reader: its text while shown, else nothing.
-QString ShownText(QWidget* describer)
+std::vector<Seen> Look(const Described& entry)
 {
-    if (!describer || !describer->isVisibleTo(describer->window()))
-        return {};
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(describer);
-    return iface ? iface->text(QAccessible::Name) : QString();
+    std::vector<Seen> seen(entry.Describers.size());
+    for (std::size_t i = 0; i < entry.Describers.size(); ++i) {
+        QWidget* describer = entry.Describers[i];
+        if (!describer)
+            continue;
+        seen[i].Window = describer->isWindow();
+        QAccessibleInterface* iface = InterfaceOf(describer, entry.Ids[i]);
+        if (!iface)
+            continue;
+        const QAccessible::State state = iface->state();
+        seen[i].Checkable = state.checkable;
+        seen[i].Checked = state.checked;
+        if (describer->isVisibleTo(describer->window()))
+            seen[i].Text = iface->text(QAccessible::Name);
+    }
+    return seen;
 }
 
 // The describers whose text belongs in the description: those that the latest
@@ -76,30 +108,38 @@ QString ShownText(QWidget* describer)
 // A window's title belongs in it only when it changed as the control took the focus from
 // elsewhere in the window: Orca 48 reads such a control whole and passes the window's own
 // renaming by, and Orca 43, to which the window's renaming is then not told, reads it too.
-std::vector<bool> FreshNow(const Described& entry)
+std::vector<bool> FreshNow(const Described& entry, const std::vector<Seen>& seen)
 {
     std::vector<bool> changed(entry.Describers.size(), false);
     bool any = false;
-    for (std::size_t i = 0; i < entry.Describers.size(); ++i) {
-        QWidget* describer = entry.Describers[i];
-        if (!describer || Checkable(describer) || describer->isWindow())
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        if (!entry.Describers[i] || seen[i].Checkable || seen[i].Window)
             continue;
-        const QString text = ShownText(describer);
-        if (!text.isEmpty() && text != entry.Shown[i])
+        if (!seen[i].Text.isEmpty() && seen[i].Text != entry.Shown[i])
             changed[i] = any = true;
     }
     std::vector<bool> fresh = any ? changed : entry.Fresh;
-    for (std::size_t i = 0; i < entry.Describers.size(); ++i) {
-        QWidget* describer = entry.Describers[i];
-        if (!describer || !describer->isWindow())
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        if (!entry.Describers[i] || !seen[i].Window)
             continue;
-        const QString text = ShownText(describer);
-        if (!text.isEmpty() && text != entry.Shown[i])
+        if (!seen[i].Text.isEmpty() && seen[i].Text != entry.Shown[i])
             fresh[i] = entry.FocusFromWindow;
         else if (any)
             fresh[i] = false;
     }
     return fresh;
+}
+
+// The texts of what is seen that the description holds: a check button's while it is checked,
+// any other's while fresh.
+QString Compose(const std::vector<Seen>& seen, const std::vector<bool>& fresh)
+{
+    QStringList texts;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        if (!seen[i].Text.isEmpty() && (seen[i].Checkable ? seen[i].Checked : bool(fresh[i])))
+            texts << seen[i].Text;
+    }
+    return texts.join(QLatin1Char(' '));
 }
 
 // Windows whose new name is yet to be told, once the event that renamed them is over.
@@ -112,26 +152,25 @@ std::vector<QPointer<QWidget>>& RenamedWindows()
 bool FlushPending = false;
 
 // Takes what control now shows as told; tells it first if tell and it changed.
-void Confirm(Described& entry, QWidget* control, bool tell)
+void Confirm(Described& entry, QWidget* control, bool tell, const std::vector<Seen>& seen)
 {
     // Nobody listens: only which texts changed is kept, for the description a screen reader asks
     // for later; composing the description to tell is left out.
-    const bool listened = QAccessible::isActive();
-    const QString now = listened ? TAccessible::Description(control) : entry.Told;
-    entry.Fresh = FreshNow(entry);
-    for (std::size_t i = 0; i < entry.Describers.size(); ++i)
-        entry.Shown[i] = ShownText(entry.Describers[i]);
+    entry.Fresh = FreshNow(entry, seen);
+    const QString now = QAccessible::isActive() ? Compose(seen, entry.Fresh) : entry.Told;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        entry.Shown[i] = seen[i].Text;
     tell = tell && now != entry.Told;
     entry.Told = now;
     if (tell)
         Tell(control, QAccessible::DescriptionChanged, now);
 }
 
-void Sync(Described& entry, QWidget* control)
+void Sync(Described& entry, QWidget* control, const std::vector<Seen>& seen)
 {
     entry.Pending = false;
     // A control that took the focus meanwhile is read whole by the screen reader; telling it again would repeat.
-    Confirm(entry, control, !entry.FocusedSinceTold);
+    Confirm(entry, control, !entry.FocusedSinceTold, seen);
     entry.FocusedSinceTold = entry.FocusFromWindow = false;
 }
 
@@ -142,7 +181,8 @@ bool NameCarriedByDescription(QWidget* window)
         if (!entry.FocusFromWindow)
             continue;
         const auto at = std::find(entry.Describers.begin(), entry.Describers.end(), window);
-        if (at != entry.Describers.end() && FreshNow(entry)[static_cast<std::size_t>(at - entry.Describers.begin())])
+        if (at != entry.Describers.end()
+            && FreshNow(entry, Look(entry))[static_cast<std::size_t>(at - entry.Describers.begin())])
             return true;
     }
     return false;
@@ -156,14 +196,22 @@ void Flush()
     std::vector<QPointer<QWidget>> windows;
     windows.swap(RenamedWindows());
     for (QWidget* window : windows) {
-        if (window && !NameCarriedByDescription(window)) {
+        if (window && QAccessible::isActive() && !NameCarriedByDescription(window)) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window);
             Tell(window, QAccessible::NameChanged, iface ? iface->text(QAccessible::Name) : QString());
         }
     }
+    // Controls described by the same describers (the two step buttons) see them alike: one look serves all.
+    const Described* looked = nullptr;
+    std::vector<Seen> seen;
     for (auto& [control, entry] : Registry()) {
-        if (entry.Pending)
-            Sync(entry, const_cast<QWidget*>(control));
+        if (!entry.Pending)
+            continue;
+        if (!looked || looked->Describers != entry.Describers) {
+            seen = Look(entry);
+            looked = &entry;
+        }
+        Sync(entry, const_cast<QWidget*>(control), seen);
     }
 }
 
@@ -206,7 +254,7 @@ protected:
                 // Told now, before the toolkit tells of the focus: Orca 48 may read a newly focused
                 // control's description as the last event told it, and Orca 43 passes by a change
                 // to a control that does not have its focus yet.
-                Confirm(entry, widget, true);
+                Confirm(entry, widget, true, Look(entry));
                 Schedule(widget);
             }
             break;
@@ -236,6 +284,7 @@ void SetDescribedBy(QWidget* control, std::vector<QWidget*> describers)
     entry.Describers.assign(describers.begin(), describers.end());
     entry.Shown.assign(describers.size(), QString());
     entry.Fresh.assign(describers.size(), false);
+    entry.Ids.assign(describers.size(), 0);
     entry.Told = Description(control);
     control->installEventFilter(&Watcher::Instance());
     for (QWidget* describer : describers)
@@ -249,19 +298,8 @@ QString Description(const QWidget* control)
     if (found == Registry().end())
         return {};
     const Described& entry = found->second;
-    const std::vector<bool> fresh = FreshNow(entry);
-    QStringList texts;
-    for (std::size_t i = 0; i < entry.Describers.size(); ++i) {
-        QWidget* describer = entry.Describers[i];
-        const QString text = ShownText(describer);
-        if (text.isEmpty())
-            continue;
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(describer);
-        const QAccessible::State state = iface->state();
-        if (state.checkable ? state.checked : bool(fresh[i]))
-            texts << text;
-    }
-    return texts.join(QLatin1Char(' '));
+    const std::vector<Seen> seen = Look(entry);
+    return Compose(seen, FreshNow(entry, seen));
 }
 
 void DescriberChanged(QWidget* describer)
@@ -311,6 +349,8 @@ void NameChanged(QWidget* widget)
         ScheduleFlush();
         return;
     }
+    if (!QAccessible::isActive())
+        return;
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
     Tell(widget, QAccessible::NameChanged, iface ? iface->text(QAccessible::Name) : QString());
 }

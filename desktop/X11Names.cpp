@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
+#include <string>
 
 namespace {
 
@@ -26,23 +28,47 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
     return atom;
 }
 
-// The two GB2312 bytes of one character, high bits set as in EUC-CN; none if GB2312 lacks it.
-std::optional<QByteArray> Gb2312Of(char32_t character)
+// STRING is predefined; the other two types are asked of the server once per connection, not
+// on every step's new title.
+xcb_atom_t TypeAtom(xcb_connection_t* connection, const char* type)
 {
-    static const iconv_t encoder = iconv_open("GB2312", "UTF-32LE");
+    if (std::strcmp(type, "STRING") == 0)
+        return XCB_ATOM_STRING;
+    struct Known {
+        xcb_connection_t* Connection = nullptr;
+        xcb_atom_t CompoundText = XCB_ATOM_NONE;
+        xcb_atom_t Utf8String = XCB_ATOM_NONE;
+    };
+    static Known known;
+    if (known.Connection != connection)
+        known = {connection, InternAtom(connection, "COMPOUND_TEXT"), InternAtom(connection, "UTF8_STRING")};
+    return std::strcmp(type, "COMPOUND_TEXT") == 0 ? known.CompoundText : known.Utf8String;
+}
+
+// The GB2312 bytes of a run of characters, each two bytes with the high bits set as in EUC-CN; none
+// if GB2312 lacks one of them. One conversion per run: a title is converted on every step.
+std::optional<QByteArray> Gb2312Of(std::span<const uint> run)
+{
+    // UCS-4 is built into the C library; UTF-32 would load one more module.
+    static const iconv_t encoder = iconv_open("GB2312", "UCS-4LE");
     if (encoder == reinterpret_cast<iconv_t>(-1))
         return std::nullopt;
-    char in[4] = {static_cast<char>(character & 0xFF), static_cast<char>((character >> 8) & 0xFF),
-        static_cast<char>((character >> 16) & 0xFF), static_cast<char>(character >> 24)};
-    char out[4] = {};
-    char* inPtr = in;
-    char* outPtr = out;
-    size_t inLeft = sizeof in;
-    size_t outLeft = sizeof out;
+    std::string in(run.size() * 4, '\0');
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        for (std::size_t b = 0; b < 4; ++b)
+            in[i * 4 + b] = static_cast<char>((run[i] >> (8 * b)) & 0xFF);
+    }
+    QByteArray out(static_cast<qsizetype>(run.size() * 2 + 2), '\0');
+    char* inPtr = in.data();
+    char* outPtr = out.data();
+    size_t inLeft = static_cast<size_t>(in.size());
+    size_t outLeft = static_cast<size_t>(out.size());
     iconv(encoder, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(encoder, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || outPtr - out != 2)
+    if (iconv(encoder, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0
+        || outPtr - out.data() != static_cast<std::ptrdiff_t>(run.size() * 2))
         return std::nullopt;
-    return QByteArray(out, 2);
+    out.truncate(outPtr - out.data());
+    return out;
 }
 
 // A name as ICCCM text: STRING when it is all Latin-1, COMPOUND_TEXT when it is all Latin-1
@@ -64,23 +90,34 @@ X11Text EncodeX11Text(const QString& name)
     static constexpr char DesignateGb2312[] = "\x1b$)A";
     static constexpr char DesignateLatin1[] = "\x1b-A";
     QByteArray compound;
+    compound.reserve(name.size() * 2 + 16);
     bool chineseHalf = false;
-    for (const char32_t character : name.toUcs4()) {
+    const auto characters = name.toUcs4();
+    for (qsizetype i = 0; i < characters.size();) {
+        const uint character = characters[i];
         if (character < 0x80) {
             compound += static_cast<char>(character);
+            ++i;
         } else if (character < 0x100) {
             if (chineseHalf)
                 compound += DesignateLatin1;
             chineseHalf = false;
             compound += static_cast<char>(character);
-        } else if (const std::optional<QByteArray> gb = Gb2312Of(character)) {
+            ++i;
+        } else {
+            qsizetype end = i;
+            while (end < characters.size() && characters[end] >= 0x100)
+                ++end;
+            const std::optional<QByteArray> gb
+                = Gb2312Of(std::span(characters.constData() + i, static_cast<std::size_t>(end - i)));
+            // Desktops read UTF-8 where compound text cannot say it.
+            if (!gb)
+                return {"UTF8_STRING", name.toUtf8()};
             if (!chineseHalf)
                 compound += DesignateGb2312;
             chineseHalf = true;
             compound += *gb;
-        } else {
-            // Desktops read UTF-8 where compound text cannot say it.
-            return {"UTF8_STRING", name.toUtf8()};
+            i = end;
         }
     }
     return {"COMPOUND_TEXT", compound};
@@ -95,7 +132,7 @@ void SetName(QWindow* window, xcb_atom_t property, const QString& name)
         return;
     xcb_connection_t* connection = x11->connection();
     const X11Text text = EncodeX11Text(name);
-    const xcb_atom_t type = InternAtom(connection, text.Type);
+    const xcb_atom_t type = TypeAtom(connection, text.Type);
     if (type == XCB_ATOM_NONE)
         return;
     // Queued after what Qt has just written through Xlib on the same connection, so it stays.
