@@ -190,6 +190,11 @@ class OrcaSession(XSession):
                         self.spoken.append(found.group(1))
 
     def stop(self):
+        # For a look at what Orca did: TAVRUNE_ORCA_LOG names a folder to keep each session's debug log in.
+        folder = os.environ.get("TAVRUNE_ORCA_LOG")
+        if folder and self.log:
+            with open(os.path.join(folder, f"orca-{os.getpid()}-{time.time():.0f}.log"), "wb") as out:
+                out.write(b"\n".join(self.log))
         super().stop()
         for fd in (self._log_slave, self._log_fd):
             if fd >= 0:
@@ -248,9 +253,9 @@ class OrcaSession(XSession):
     def key(self, *keys):
         self.tool("xdotool", "key", "--delay", "0", *keys)
 
-    def point(self, window, x, y):
-        """The pointer moved to (x, y) of window's client area, as a mouse moves it."""
-        self.tool("xdotool", "mousemove", "--window", str(window), str(x), str(y))
+    def point(self, x, y, window=None):
+        """The pointer moved to (x, y) of window's client area (of the screen without one), as a mouse moves it."""
+        self.tool("xdotool", "mousemove", *(["--window", str(window)] if window else []), str(x), str(y))
 
     def click(self, window, x, y, hold=0.0):
         """A left click at (x, y) of window's client area: press and release together, as a tap or

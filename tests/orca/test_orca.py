@@ -69,6 +69,12 @@ def button(name, grey=False):
     return f"{name} {PUSH_BUTTON} {GREYED}" if grey else f"{name} {PUSH_BUTTON}"
 
 
+def centre(name):
+    """The middle of a control, in the window's client area."""
+    left, top, width, height = oracle.client_rect(name)
+    return left + width // 2, top + height // 2
+
+
 def heard(utterance):
     # Orca ends a generated phrase that ends in a letter with a full stop; the messages it passes on keep theirs.
     return utterance[:-1] if utterance.endswith(".") else utterance
@@ -215,23 +221,28 @@ class Walks:
         self.session.key("Return")
         self.assertEqual(self.session.wait_exit(self.proc), 0, self.session.output(self.proc)[1])
 
-    def click(self, name, hold):
-        left, top, width, height = oracle.client_rect(name)
-        self.session.click(self.window, left + width // 2, top + height // 2, hold)
+    def hears_click(self, name, hold, expected, what, **options):
+        """A click on a control (see hears), the pointer brought onto it first where point_at does."""
+        self.point_at(name)
+        self.hears([], expected, what, act=lambda: self.session.click(self.window, *centre(name), hold), fresh=True,
+                   **options)
+
+    def point_at(self, name):
+        """Where the pointer comes onto a control before the click on it; else the click moves it there."""
 
     def walk_by_mouse(self, hold):
         answers = (1, 2, 1)
         for step, answer in enumerate(answers, start=1):
             self.hears(["Down" if answer == 1 else "Up"], answer_said(step, answer),
                        f"answer {answer} to question {step}")
-            self.hears([], [step_texts(step + 1, caption=True)], f"a click on 下一步 on question {step}",
-                       act=lambda: self.click("BitBtn2", hold), fresh=True, maybe_first=self.focused(NEXT, step + 1))
+            self.hears_click("BitBtn2", hold, [step_texts(step + 1, caption=True)],
+                             f"a click on 下一步 on question {step}", maybe_first=self.focused(NEXT, step + 1))
         # Back, the focus coming from 下一步: the caption, the question and the answer given before.
-        self.hears([], [step_texts(3, answers[2], caption=True)], "a click on 上一步 back to question 3",
-                   act=lambda: self.click("BitBtn1", hold), fresh=True, maybe_first=self.focused(PREVIOUS, 3))
+        self.hears_click("BitBtn1", hold, [step_texts(3, answers[2], caption=True)],
+                         "a click on 上一步 back to question 3", maybe_first=self.focused(PREVIOUS, 3))
         # Again, the focus staying there: told as a press of the focused button by the keyboard.
-        self.hears([], [oracle.step_caption(2), step_texts(2, answers[1])], "a click on 上一步 back to question 2",
-                   act=lambda: self.click("BitBtn1", hold), fresh=True)
+        self.hears_click("BitBtn1", hold, [oracle.step_caption(2), step_texts(2, answers[1])],
+                         "a click on 上一步 back to question 2")
 
     @staticmethod
     def focused(name, step):
@@ -272,12 +283,28 @@ class MouseReviewTest(Walks, unittest.TestCase):
     def test_steps_by_mouse(self):
         self.in_new_windows(self.review_then_click, [("instant clicks", (0.0,))])
 
+    def start(self):
+        # Off the window that opens: mouse review would tell what comes under the pointer there,
+        # among what the opening tells.
+        self.session.point(0, 0)
+        self.pointed = None
+        super().start()
+
     def review_then_click(self, hold):
-        # The pointer coming into the window over the picture: the window's name, then the picture.
-        left, top, width, height = oracle.client_rect("Image1")
-        self.hears([], [oracle.step_caption(1), f"{oracle.PICTURE_NAME} {IMAGE}"], "the picture under the pointer",
-                   act=lambda: self.session.point(self.window, left + width // 2, top + height // 2))
+        # Coming into the window over the picture: the window's name, then the picture.
+        self.point_at("Image1", [oracle.step_caption(1), f"{oracle.PICTURE_NAME} {IMAGE}"])
         self.walk_by_mouse(hold)
+
+    def point_at(self, name, told=None):
+        """The pointer onto a control, unless it is there: mouse review tells the control, a button by
+        its name and role alone while the focus is elsewhere. Orca 48 keeps the description that it
+        generates then, unspoken, for up to two seconds, and would tell a click's step there with
+        the button's description from before the step: the click waits until Orca has dropped it."""
+        if name == self.pointed:
+            return
+        self.pointed = name
+        self.hears([], told or [button(oracle.CONTROLS[name]["text"])], f"the pointer onto {name}",
+                   act=lambda: self.session.point(*centre(name), window=self.window))
 
 
 if __name__ == "__main__":
