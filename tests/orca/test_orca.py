@@ -152,8 +152,11 @@ class Walks:
         def launch():
             self.proc = self.session.launch([PROGRAM], env=NO_LEAK_CHECK, name="tavrune")
 
-        self.hears([], [f"{oracle.step_caption(1)} {FRAME}", button(NEXT), step_texts(1, heading=True)],
-                   "the first question when the window opens", act=launch, heading=True)
+        try:
+            self.hears([], [f"{oracle.step_caption(1)} {FRAME}", button(NEXT), step_texts(1, heading=True)],
+                       "the first question when the window opens", act=launch, heading=True)
+        except AssertionError as failure:
+            self.fail(f"{failure}\n the program wrote: {self.session.output(self.proc)[1]!r}")
         # Else the walk would prove nothing of that desktop.
         self.assertEqual(theme_plugins(self.proc.pid), [self.theme] if self.theme else [],
                          f"the {self.desktop_name} theme loaded")
