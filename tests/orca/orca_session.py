@@ -11,8 +11,13 @@ sees each "SPEECH OUTPUT" line as it is spoken.
         mark = orca.mark()
         orca.key("Return")                 # XTEST, like a keyboard
         orca.wait_said("...", since=mark)
+
+OrcaSession(desktop=env) starts every process of the session with a desktop's
+variables (desktops.desktop()); OrcaSession(preferences={...}) starts Orca with
+those of its settings changed from its defaults.
 """
 
+import json
 import os
 import pty
 import re
@@ -25,7 +30,7 @@ import tty
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from xsession import DEFAULT_WAIT, XSession, start_buses, wait_until  # noqa: E402
 
-__all__ = ["OrcaSession"]
+__all__ = ["OrcaSession", "orca_version"]
 
 # Orca 43 writes "SPEECH OUTPUT: 'text'{voice}" (" voice=NAME" before it for a voice other than the default);
 # Orca 48 puts a space before the voice.
@@ -47,15 +52,27 @@ AddVoice "zh" "MALE1" "zh"
 """
 
 
+def orca_version():
+    """The major version of the Orca installed, an int."""
+    # "orca 43.1" or "Orca version 48.1, AT-SPI2 version: 2.56.2"
+    found = re.search(r"(\d+)\.\d+", subprocess.run(["orca", "--version"], capture_output=True, text=True,
+                                                      check=True, timeout=DEFAULT_WAIT).stdout)
+    return int(found.group(1))
+
+
 class OrcaSession(XSession):
     """Attributes once started: everything of XSession, spoken (the utterances so far, in order) and
     version (Orca's major version, an int)."""
 
-    def __init__(self, locale=None):
+    def __init__(self, locale=None, desktop=None, preferences=None):
         """locale, when given (say "zh_CN.UTF-8"), is compiled with localedef for this session alone
-        and is the locale of Orca, speech-dispatcher and whatever the session launches."""
+        and is the locale of Orca, speech-dispatcher and whatever the session launches; desktop, the
+        variables that a desktop's session sets for all of them; preferences, Orca's settings by the
+        names of its user-settings.conf ({"enableMouseReview": True})."""
         super().__init__()
         self.locale = locale
+        self.desktop = dict(desktop or {})
+        self.preferences = dict(preferences or {})
         self.spoken = []
         self.log = []  # every line of Orca's debug log, as bytes
         self._lock = threading.Lock()
@@ -66,6 +83,7 @@ class OrcaSession(XSession):
 
     def _start(self):
         super()._start()
+        self.env.update(self.desktop)
         start_buses(self)
         self.env.update(XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                         XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
@@ -117,10 +135,7 @@ class OrcaSession(XSession):
         wait_until(listening, what="speech-dispatcher")
 
     def _start_orca(self):
-        # "orca 43.1" or "Orca version 48.1, AT-SPI2 version: 2.56.2"
-        found = re.search(r"(\d+)\.\d+", subprocess.run(["orca", "--version"], capture_output=True, text=True,
-                                                          check=True, timeout=DEFAULT_WAIT).stdout)
-        self.version = int(found.group(1))
+        self.version = orca_version()
         # Orca refuses to start while any other Orca of this user runs (it asks pgrep), and its
         # --replace kills them: neither may touch another desktop's screen reader, so the
         # pgrep that this Orca finds answers "none".
@@ -131,6 +146,8 @@ class OrcaSession(XSession):
         os.chmod(os.path.join(shims, "pgrep"), 0o755)
         prefs = os.path.join(self.tmp, "orca-prefs")
         os.mkdir(prefs)
+        if self.preferences:
+            self._write_preferences(prefs)
         master, slave = pty.openpty()
         tty.setraw(slave)
         # Held open here too, so that the log never reads as ended before Orca has opened it.
@@ -144,6 +161,15 @@ class OrcaSession(XSession):
         # Its first words say that it is on, in its own language.
         started = (lambda said: bool(said)) if self.locale else (lambda said: "Screen reader on." in said)
         self.wait_said(started, what="Orca to start", timeout=3 * DEFAULT_WAIT)
+
+    def _write_preferences(self, folder):
+        # Orca 43 and 48 read the same file: the settings in "general", overridden by those of the
+        # starting profile; those not named keep Orca's defaults. A file there also tells Orca that
+        # this is not its first start.
+        profile = {"profile": ["Default", "default"], **self.preferences}
+        with open(os.path.join(folder, "user-settings.conf"), "w", encoding="utf-8") as out:
+            json.dump({"general": dict(self.preferences), "profiles": {"default": profile},
+                       "pronunciations": {}, "keybindings": {}}, out, indent=4)
 
     def _read_log(self):
         pending = b""
@@ -164,6 +190,11 @@ class OrcaSession(XSession):
                         self.spoken.append(found.group(1))
 
     def stop(self):
+        # For a look at what Orca did: TAVRUNE_ORCA_LOG names a folder to keep each session's debug log in.
+        folder = os.environ.get("TAVRUNE_ORCA_LOG")
+        if folder and self.log:
+            with open(os.path.join(folder, f"orca-{os.getpid()}-{time.time():.0f}.log"), "wb") as out:
+                out.write(b"\n".join(self.log))
         super().stop()
         for fd in (self._log_slave, self._log_fd):
             if fd >= 0:
@@ -221,6 +252,10 @@ class OrcaSession(XSession):
 
     def key(self, *keys):
         self.tool("xdotool", "key", "--delay", "0", *keys)
+
+    def point(self, x, y, window=None):
+        """The pointer moved to (x, y) of window's client area (of the screen without one), as a mouse moves it."""
+        self.tool("xdotool", "mousemove", *(["--window", str(window)] if window else []), str(x), str(y))
 
     def click(self, window, x, y, hold=0.0):
         """A left click at (x, y) of window's client area: press and release together, as a tap or

@@ -3,7 +3,9 @@
 keys through XTEST as a user would, without any of Orca's review commands. Each
 press must make Orca say exactly the expected utterances, in order: the step,
 the question, the answer restored on going back, an answer with its question,
-the missing-answer box, and each verdict. Usage: test_orca.py PATH-TO-TAVRUNE
+the missing-answer box, and each verdict. The same walks run under the GNOME
+desktop's platform theme and with Orca's mouse review on, each in a session of
+its own. Usage: test_orca.py PATH-TO-TAVRUNE [TEST-CASE...]
 """
 
 import os
@@ -12,10 +14,12 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import oracle  # noqa: E402
-from orca_session import OrcaSession  # noqa: E402
+import prerequisites  # noqa: E402
+from desktops import desktop, theme_plugins  # noqa: E402
+from orca_session import OrcaSession, orca_version  # noqa: E402
 
 PROGRAM = None  # from the command line
-SESSION = None
+VERSION = None  # Orca's major version
 # Qt's AT-SPI bridge copies each key event that it hands to a listening screen reader and frees the
 # copy on the reader's answer; those still unanswered when the program exits are never freed. The
 # same orderly exit is leak-checked by the AT-SPI client test, which listens to no keys.
@@ -26,12 +30,12 @@ HEADING, CONCLUSION = oracle.QUESTION_HEADING, oracle.CONCLUSION_HEADING
 PREVIOUS, NEXT, CLOSE = (oracle.CONTROLS[name]["text"] for name in ("BitBtn1", "BitBtn2", "BitBtn3"))
 RUNS = oracle.ANSWER_RUNS
 
-# Orca's own words (its messages are English in the C locale that the session runs in); set once Orca runs.
-FRAME = PUSH_BUTTON = PANEL = SELECTED_RADIO = ALERT = GREYED = None
+# Orca's own words (its messages are English in the C locale that the sessions run in); set for its version.
+FRAME = PUSH_BUTTON = PANEL = SELECTED_RADIO = ALERT = GREYED = IMAGE = None
 # Those that Orca 48 changed: a push button is a "button".
 WORDS = {
-    43: ("frame", "push button", "panel", "selected radio button", "alert", "grayed"),
-    48: ("frame", "button", "panel", "selected radio button", "alert", "grayed"),
+    43: ("frame", "push button", "panel", "selected radio button", "alert", "grayed", "image"),
+    48: ("frame", "button", "panel", "selected radio button", "alert", "grayed", "image"),
 }
 
 
@@ -52,7 +56,7 @@ def answer_said(step, answer):
     """An answer taking the focus: its group, the question, then the answer and that it is selected.
     Orca 48 names the group twice (as the new container and as the radio group)."""
     question = QUESTIONS[step - 1]["text"]
-    if SESSION.version >= 48:
+    if VERSION >= 48:
         return [f"{question} {PANEL}", question, f"{answer_text(step, answer)} {SELECTED_RADIO}"]
     return [f"{question} {PANEL}", answer_text(step, answer), SELECTED_RADIO]
 
@@ -63,6 +67,12 @@ def verdict_texts(answers):
 
 def button(name, grey=False):
     return f"{name} {PUSH_BUTTON} {GREYED}" if grey else f"{name} {PUSH_BUTTON}"
+
+
+def centre(name):
+    """The middle of a control, in the window's client area."""
+    left, top, width, height = oracle.client_rect(name)
+    return left + width // 2, top + height // 2
 
 
 def heard(utterance):
@@ -80,18 +90,28 @@ def without_echo(said):
 
 
 def setUpModule():
-    global SESSION
-    global FRAME, PUSH_BUTTON, PANEL, SELECTED_RADIO, ALERT, GREYED
-    SESSION = OrcaSession()
-    SESSION.start()
-    FRAME, PUSH_BUTTON, PANEL, SELECTED_RADIO, ALERT, GREYED = WORDS[max(v for v in WORDS if v <= SESSION.version)]
+    global VERSION, FRAME, PUSH_BUTTON, PANEL, SELECTED_RADIO, ALERT, GREYED, IMAGE
+    VERSION = orca_version()
+    FRAME, PUSH_BUTTON, PANEL, SELECTED_RADIO, ALERT, GREYED, IMAGE = WORDS[max(v for v in WORDS if v <= VERSION)]
 
 
-def tearDownModule():
-    SESSION.stop()
+class Walks:
+    """The walks through the program, each step heard through hears(), in the session of the test
+    case's class: one Orca on a desktop (desktop_name, see desktops.desktop()) with preferences."""
 
+    desktop_name = "bare"
+    preferences = None
 
-class OrcaTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        env, cls.theme = desktop(cls.desktop_name)
+        cls.session = OrcaSession(desktop=env, preferences=cls.preferences)
+        cls.session.start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.stop()
+
     def setUp(self):
         self.proc = None
 
@@ -105,12 +125,12 @@ class OrcaTest(unittest.TestCase):
         given, is whether the question heading is among it; fresh, that the keys move the focus to a
         control whose description Orca may have kept (see OrcaSession.settle); maybe_first, the
         utterances that Orca may or may not say before them; maybe_among, those it may say among them."""
-        SESSION.settle(fresh=fresh)
-        mark = SESSION.mark()
+        self.session.settle(fresh=fresh)
+        mark = self.session.mark()
         if act:
             act()
         else:
-            SESSION.key(*keys)
+            self.session.key(*keys)
         expected = list(expected)
 
         def told(said):
@@ -120,27 +140,35 @@ class OrcaTest(unittest.TestCase):
             return [u for u in said if u not in maybe_among]
 
         try:
-            SESSION.wait_said(lambda said: len(told(said)) >= len(expected), since=mark, what=what)
+            self.session.wait_said(lambda said: len(told(said)) >= len(expected), since=mark, what=what)
         except AssertionError as failure:
             self.fail(f"{failure}\n expected: {expected}")
-        said = told(SESSION.said(mark))
-        self.assertEqual(said, expected, what)
+        said = told(self.session.said(mark))
+        self.assertEqual(said, expected, f"{what}\n Orca said: {self.session.said(mark)}")
         if heading is not None:
             self.assertEqual(any(HEADING in u for u in said), heading, f"{what}: whether the heading is said")
 
     def start(self):
         def launch():
-            self.proc = SESSION.launch([PROGRAM], env=NO_LEAK_CHECK, name="tavrune")
+            self.proc = self.session.launch([PROGRAM], env=NO_LEAK_CHECK, name="tavrune")
 
-        self.hears([], [f"{oracle.step_caption(1)} {FRAME}", button(NEXT), step_texts(1, heading=True)],
-                   "the first question when the window opens", act=launch, heading=True)
+        try:
+            self.hears([], [f"{oracle.step_caption(1)} {FRAME}", button(NEXT), step_texts(1, heading=True)],
+                       "the first question when the window opens", act=launch, heading=True)
+        except AssertionError as failure:
+            self.fail(f"{failure}\n the program wrote: {self.session.output(self.proc)[1]!r}")
+        # Else the walk would prove nothing of that desktop.
+        self.assertEqual(theme_plugins(self.proc.pid), [self.theme] if self.theme else [],
+                         f"the {self.desktop_name} theme loaded")
+        self.window = self.session.wait_window(pid=self.proc.pid)
 
-    def test_whole_quiz_by_keyboard(self):
-        for name, answers, unanswered_at in RUNS:
-            with self.subTest(run=name):
+    def in_new_windows(self, walk, cases):
+        """walk(*arguments) for each (name, arguments) of cases, each in a window of its own."""
+        for name, arguments in cases:
+            with self.subTest(name):
                 self.start()
                 try:
-                    self.run_quiz(answers, unanswered_at)
+                    walk(*arguments)
                 finally:
                     self.tearDown()
 
@@ -151,12 +179,12 @@ class OrcaTest(unittest.TestCase):
                 # Orca 48 names the box's unnamed row of buttons now and then.
                 self.hears(["Return"], [f"{ALERT} {oracle.BOX_TITLE}", oracle.BOX_TEXT, button("OK")],
                            f"the missing-answer box on question {step}",
-                           maybe_among=(PANEL,) if SESSION.version >= 48 else ())
+                           maybe_among=(PANEL,) if VERSION >= 48 else ())
                 # Back in the window, the focus is where it was.
                 # The button says again what the step brought: on question 1, that includes the heading.
                 # Orca 48 names the window again only now and then, with or without its role.
                 back = [button(NEXT), step_texts(step, heading=step == 1)]
-                if SESSION.version >= 48:
+                if VERSION >= 48:
                     self.hears(["Return"], back, f"question {step} again after the box", fresh=True,
                                maybe_first=(oracle.step_caption(step), f"{oracle.step_caption(step)} {FRAME}"))
                 else:
@@ -193,51 +221,97 @@ class OrcaTest(unittest.TestCase):
         self.hears(["Tab"], [button(NEXT), step_texts(9, answers[-1], heading=True)], "Tab to 下一步", fresh=True)
         self.hears(["Return"], [verdict_texts(answers)], "the same verdict again")
         self.hears(["Tab"], [button(CLOSE)], "Tab from the grey 下一步 to 关闭")
-        SESSION.key("Return")
-        self.assertEqual(SESSION.wait_exit(self.proc), 0, SESSION.output(self.proc)[1])
+        self.session.key("Return")
+        self.assertEqual(self.session.wait_exit(self.proc), 0, self.session.output(self.proc)[1])
 
+    def hears_click(self, name, hold, expected, what, **options):
+        """A click on a control (see hears), the pointer brought onto it first where point_at does."""
+        self.point_at(name)
+        self.hears([], expected, what, act=lambda: self.session.click(self.window, *centre(name), hold), fresh=True,
+                   **options)
 
-    def test_steps_by_mouse(self):
-        """Clicks on the step buttons (the answers by keys), released at once (a tap, as xdotool sends)
-        and held: each step is told whole, the button the click focused, then the caption and the
-        question or, going back, the question and the kept answer."""
-        for hold in (0.0, 0.05):
-            with self.subTest(hold=hold):
-                self.start()
-                try:
-                    self.walk_by_mouse(hold)
-                finally:
-                    self.tearDown()
-
-    def click(self, name, hold):
-        left, top, width, height = oracle.client_rect(name)
-        SESSION.click(self.window, left + width // 2, top + height // 2, hold)
+    def point_at(self, name):
+        """Where the pointer comes onto a control before the click on it; else the click moves it there."""
 
     def walk_by_mouse(self, hold):
-        self.window = SESSION.wait_window(pid=self.proc.pid)
         answers = (1, 2, 1)
         for step, answer in enumerate(answers, start=1):
             self.hears(["Down" if answer == 1 else "Up"], answer_said(step, answer),
                        f"answer {answer} to question {step}")
-            self.hears([], [step_texts(step + 1, caption=True)], f"a click on 下一步 on question {step}",
-                       act=lambda: self.click("BitBtn2", hold), fresh=True, maybe_first=self.focused(NEXT, step + 1))
+            self.hears_click("BitBtn2", hold, [step_texts(step + 1, caption=True)],
+                             f"a click on 下一步 on question {step}", maybe_first=self.focused(NEXT, step + 1))
         # Back, the focus coming from 下一步: the caption, the question and the answer given before.
-        self.hears([], [step_texts(3, answers[2], caption=True)], "a click on 上一步 back to question 3",
-                   act=lambda: self.click("BitBtn1", hold), fresh=True, maybe_first=self.focused(PREVIOUS, 3))
+        self.hears_click("BitBtn1", hold, [step_texts(3, answers[2], caption=True)],
+                         "a click on 上一步 back to question 3", maybe_first=self.focused(PREVIOUS, 3))
         # Again, the focus staying there: told as a press of the focused button by the keyboard.
-        self.hears([], [oracle.step_caption(2), step_texts(2, answers[1])], "a click on 上一步 back to question 2",
-                   act=lambda: self.click("BitBtn1", hold), fresh=True)
+        self.hears_click("BitBtn1", hold, [oracle.step_caption(2), step_texts(2, answers[1])],
+                         "a click on 上一步 back to question 2")
 
     @staticmethod
     def focused(name, step):
         """What Orca may say before a clicked button's new description: the button, which Orca 43 takes
         silently after a click now and then; and on Orca 48, idle when the click comes, the caption from
         the toolkit's own renaming of the window (Qt 6.8), taken before the focus."""
-        return (button(name),) + ((oracle.step_caption(step),) if SESSION.version >= 48 else ())
+        return (button(name),) + ((oracle.step_caption(step),) if VERSION >= 48 else ())
+
+
+BY_KEYBOARD = [(name, (answers, unanswered_at)) for name, answers, unanswered_at in RUNS]
+
+
+class BareDesktopTest(Walks, unittest.TestCase):
+    def test_whole_quiz_by_keyboard(self):
+        self.in_new_windows(self.run_quiz, BY_KEYBOARD)
+
+    def test_steps_by_mouse(self):
+        """Clicks on the step buttons (the answers by keys), released at once (a tap, as xdotool sends)
+        and held: each step is told whole, the button the click focused, then the caption and the
+        question or, going back, the question and the kept answer."""
+        self.in_new_windows(self.walk_by_mouse, [(f"held {hold:g} s", (hold,)) for hold in (0.0, 0.05)])
+
+
+class GnomeDesktopTest(Walks, unittest.TestCase):
+    """Under Qt's gtk3 platform theme, which counts Enter among the keys that press a button."""
+
+    desktop_name = "GNOME"
+
+    def test_quiz_by_keyboard(self):
+        self.in_new_windows(self.run_quiz, BY_KEYBOARD[:1])
+
+
+class MouseReviewTest(Walks, unittest.TestCase):
+    """With Orca's mouse review on, which tells the object under the pointer as it moves."""
+
+    preferences = {"enableMouseReview": True}
+
+    def test_steps_by_mouse(self):
+        self.in_new_windows(self.review_then_click, [("instant clicks", (0.0,))])
+
+    def start(self):
+        # Off the window that opens: mouse review would tell what comes under the pointer there,
+        # among what the opening tells.
+        self.session.point(0, 0)
+        self.pointed = None
+        super().start()
+
+    def review_then_click(self, hold):
+        # Coming into the window over the picture: the window's name, then the picture.
+        self.point_at("Image1", [oracle.step_caption(1), f"{oracle.PICTURE_NAME} {IMAGE}"])
+        self.walk_by_mouse(hold)
+
+    def point_at(self, name, told=None):
+        """The pointer onto a control, unless it is there: mouse review tells the control, a button by
+        its name and role alone while the focus is elsewhere. Orca 48 keeps the description that it
+        generates then, unspoken, for up to two seconds, and would tell a click's step there with
+        the button's description from before the step: the click waits until Orca has dropped it."""
+        if name == self.pointed:
+            return
+        self.pointed = name
+        self.hears([], told or [button(oracle.CONTROLS[name]["text"])], f"the pointer onto {name}",
+                   act=lambda: self.session.point(*centre(name), window=self.window))
 
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
-        sys.exit(f"usage: {sys.argv[0]} PATH-TO-TAVRUNE")
+        sys.exit(f"usage: {sys.argv[0]} PATH-TO-TAVRUNE [TEST-CASE...]")
     PROGRAM = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    prerequisites.main(verbosity=2)
