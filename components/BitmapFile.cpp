@@ -16,10 +16,10 @@ std::uint32_t LittleEndian(const uchar* bytes, int count)
     return value;
 }
 
-// A 24-bit uncompressed bitmap stored as it is in the resources, read straight from the
-// resource's bytes: the toolkit's reader takes four times as long over its general path.
-// A null image for any other file.
-QImage TrueColourFromResource(const QString& path)
+// An uncompressed bitmap stored as it is in the resources, 24-bit or with a palette of 1, 4 or
+// 8 bits a pixel (the glyphs), read straight from the resource's bytes: the toolkit's reader
+// takes four times as long over its general path. A null image for any other file.
+QImage UncompressedFromResource(const QString& path)
 {
     const QResource resource(path);
     const uchar* bytes = resource.data();
@@ -28,21 +28,43 @@ QImage TrueColourFromResource(const QString& path)
         || bytes[0] != 'B' || bytes[1] != 'M')
         return {};
     const std::uint32_t offset = LittleEndian(bytes + 10, 4);
+    const std::uint32_t header = LittleEndian(bytes + 14, 4);
     const auto width = static_cast<std::int32_t>(LittleEndian(bytes + 18, 4));
     const auto height = static_cast<std::int32_t>(LittleEndian(bytes + 22, 4));
-    const bool plain = LittleEndian(bytes + 14, 4) >= 40 && LittleEndian(bytes + 26, 2) == 1
-        && LittleEndian(bytes + 28, 2) == 24 && LittleEndian(bytes + 30, 4) == 0;
+    const std::uint32_t bits = LittleEndian(bytes + 28, 2);
+    const bool plain = header >= 40 && LittleEndian(bytes + 26, 2) == 1 && LittleEndian(bytes + 30, 4) == 0
+        && (bits == 1 || bits == 4 || bits == 8 || bits == 24);
     if (!plain || width <= 0 || height <= 0 || width > 0x4000 || height > 0x4000)
         return {};
-    const qsizetype stride = (static_cast<qsizetype>(width) * 3 + 3) & ~qsizetype(3);
-    if (offset + stride * height > size)
+    // A palette's entries are blue, green, red and a spare byte, right after the header.
+    std::uint32_t colours = 0;
+    if (bits <= 8) {
+        colours = LittleEndian(bytes + 46, 4);
+        if (colours == 0 || colours > (1u << bits))
+            colours = 1u << bits;
+    }
+    const qint64 palette = 14 + static_cast<qint64>(header);
+    const qsizetype stride = ((static_cast<qsizetype>(width) * bits + 31) / 32) * 4;
+    if (palette + colours * 4 > offset || offset + stride * height > size)
         return {};
+    const auto colour = [&](std::uint32_t index) {
+        const uchar* entry = bytes + palette + 4 * static_cast<qint64>(index < colours ? index : 0);
+        return qRgb(entry[2], entry[1], entry[0]);
+    };
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
-        const uchar* pixel = bytes + offset + static_cast<qsizetype>(height - 1 - y) * stride;
+        const uchar* row = bytes + offset + static_cast<qsizetype>(height - 1 - y) * stride;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, pixel += 3)
-            out[x] = qRgb(pixel[2], pixel[1], pixel[0]);
+        if (bits == 24) {
+            for (int x = 0; x < width; ++x, row += 3)
+                out[x] = qRgb(row[2], row[1], row[0]);
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            const qsizetype bit = static_cast<qsizetype>(x) * bits;
+            const unsigned shift = 8 - bits - static_cast<unsigned>(bit % 8);
+            out[x] = colour((row[bit / 8] >> shift) & ((1u << bits) - 1));
+        }
     }
     return image;
 }
@@ -53,7 +75,7 @@ QImage LoadBitmap(const QString& path)
 {
     if (path.isEmpty())
         return {};
-    if (QImage image = TrueColourFromResource(path); !image.isNull())
+    if (QImage image = UncompressedFromResource(path); !image.isNull())
         return image;
     QImageReader reader(path, "bmp");
     reader.setAutoDetectImageFormat(false);

@@ -16,6 +16,7 @@
 
 #include "app/tests/ExpectedWindow.h"
 #include "app/tests/MainWindowTest.h"
+#include "components/BitmapFile.h"
 #include "components/ControlPlacement.h"
 #include "components/TFont.h"
 #include "components/TForm.h"
@@ -177,11 +178,16 @@ TEST_F(LayoutTest, PictureHasItsDeclaredSizeAndDepthAndTheToolkitReadersPixels)
     const QImage& picture = form_->Image1->Picture();
     EXPECT_EQ(picture.size(), QSize(PictureWidth, PictureHeight));
     EXPECT_GE(picture.depth(), 24);
-    // The window reads the picture in place; the toolkit's own reader is the oracle.
-    QImageReader reader(u":/assets/picture.bmp"_s, "bmp");
-    const QImage decoded = reader.read().convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(decoded.isNull());
-    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), decoded);
+    // The window reads its bitmaps in place, the picture's 24 bits and the glyphs' palettes; the
+    // toolkit's own reader is the oracle.
+    for (const QString& path : {u":/assets/picture.bmp"_s, u":/assets/left.bmp"_s, u":/assets/right.bmp"_s,
+             u":/components/close.bmp"_s}) {
+        QImageReader reader(path, "bmp");
+        const QImage decoded = reader.read().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(decoded.isNull()) << path.toStdString();
+        EXPECT_EQ(LoadBitmap(path).convertToFormat(QImage::Format_RGB32), decoded) << path.toStdString();
+    }
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), LoadBitmap(u":/assets/picture.bmp"_s));
 }
 
 } // namespace
