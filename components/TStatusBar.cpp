@@ -9,6 +9,8 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <memory>
+
 #include "components/TFont.h"
 #include "components/TextCodec.h"
 
@@ -24,8 +26,8 @@ public:
     // How wide the text is drawn in the given font.
     int TextWidth(const QFont& font) const
     {
-        QTextLayout layout(text(), font);
-        return qCeil(LayOut(layout).naturalTextWidth());
+        measured_ = LayOut(font);
+        return qCeil(measured_->lineAt(0).naturalTextWidth());
     }
 
 protected:
@@ -33,8 +35,12 @@ protected:
     {
         QPainter painter(this);
         drawFrame(&painter);
-        QTextLayout layout(text(), font());
-        const QTextLine line = LayOut(layout);
+        // The bar measures its texts in the font it then draws them in, so the first paint after
+        // a measure draws that layout rather than shaping the text again.
+        std::unique_ptr<QTextLayout> layout = std::move(measured_);
+        if (!layout || layout->text() != text() || layout->font() != font())
+            layout = LayOut(font());
+        const QTextLine line = layout->lineAt(0);
         // Left-aligned after the indent and centred vertically, as a plain label draws it: by
         // the line's exact height, not the whole pixels QTextLine::height() rounds it up to,
         // which set a face of fractional height (Noto Sans, say) a pixel higher.
@@ -42,19 +48,21 @@ protected:
         painter.setClipRect(box);
         painter.setPen(palette().color(foregroundRole()));
         const qreal height = line.ascent() + line.descent();
-        layout.draw(&painter, QPointF(box.left(), box.top() + (box.height() - height) / 2));
+        layout->draw(&painter, QPointF(box.left(), box.top() + (box.height() - height) / 2));
     }
 
 private:
-    QTextLine LayOut(QTextLayout& layout) const
+    // The text laid out on one line in the given font.
+    std::unique_ptr<QTextLayout> LayOut(const QFont& font) const
     {
-        layout.setFormats(SongRuns(layout.text(), layout.font()));
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
+        auto layout = std::make_unique<QTextLayout>(text(), font);
+        layout->setFormats(SongRuns(layout->text(), font));
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
         line.setLineWidth(0x01000000);
         line.setPosition({0, 0});
-        layout.endLayout();
-        return line;
+        layout->endLayout();
+        return layout;
     }
 
     static QList<QTextLayout::FormatRange> SongRuns(const QString& shown, const QFont& font)
@@ -77,6 +85,8 @@ private:
         }
         return runs;
     }
+
+    mutable std::unique_ptr<QTextLayout> measured_; // until the next paint
 };
 
 } // namespace
