@@ -1,11 +1,16 @@
 // Loading fontconfig's configuration.
 #include "desktop/FontConfiguration.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -15,6 +20,30 @@ bool DiagnosticsAsked()
 {
     const char* debug = std::getenv("FC_DEBUG");
     return debug && *debug;
+}
+
+// Reads `count` bytes at `offset` of an open file; false where the file ends first.
+bool ReadAt(int file, std::uint64_t offset, unsigned char* into, std::size_t count)
+{
+    while (count > 0) {
+        const ssize_t read = pread(file, into, count, static_cast<off_t>(offset));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            return false;
+        into += read;
+        offset += static_cast<std::uint64_t>(read);
+        count -= static_cast<std::size_t>(read);
+    }
+    return true;
+}
+
+std::uint32_t BigEndian(const unsigned char* bytes, int count)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | bytes[i];
+    return value;
 }
 
 // The file and face index of the upright face nearest the regular weight among `family`'s, as the
@@ -83,23 +112,54 @@ void UseFontConfiguration()
     FcConfigDestroy(config);
 }
 
+std::vector<int> BitmapStrikes(const char* path, int index)
+{
+    // The table holds a version and the strikes' number, then 48 bytes a strike, whose byte 45 is
+    // its height in pixels.
+    std::vector<int> strikes;
+    const int file = open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return strikes;
+    unsigned char bytes[48];
+    std::uint64_t face = 0;
+    const int faceIndex = index & 0xFFFF; // the upper half numbers a variable face's instances
+    bool found = ReadAt(file, 0, bytes, 12);
+    if (found && std::memcmp(bytes, "ttcf", 4) == 0) {
+        // A collection: its faces' offsets follow its 12-byte header.
+        found = static_cast<std::uint32_t>(faceIndex) < BigEndian(bytes + 8, 4)
+            && ReadAt(file, 12 + 4 * static_cast<std::uint64_t>(faceIndex), bytes, 4);
+        if (found) {
+            face = BigEndian(bytes, 4);
+            found = ReadAt(file, face, bytes, 12);
+        }
+    } else {
+        found = found && faceIndex == 0;
+    }
+    const std::uint32_t tables = found ? BigEndian(bytes + 4, 2) : 0;
+    std::uint64_t table = 0;
+    std::uint64_t length = 0;
+    for (std::uint32_t i = 0; i < tables && ReadAt(file, face + 12 + 16 * static_cast<std::uint64_t>(i), bytes, 16); ++i) {
+        if (std::memcmp(bytes, "EBLC", 4) == 0) {
+            table = BigEndian(bytes + 8, 4);
+            length = BigEndian(bytes + 12, 4);
+            break;
+        }
+    }
+    if (length >= 8 && ReadAt(file, table, bytes, 8)) {
+        const std::uint64_t count = std::min<std::uint64_t>(BigEndian(bytes + 4, 4), (length - 8) / 48);
+        for (std::uint64_t i = 0; i < count && ReadAt(file, table + 8 + 48 * i, bytes, 48); ++i)
+            strikes.push_back(bytes[45]);
+    }
+    close(file);
+    return strikes;
+}
+
 bool HasBitmapStrike(const char* family, int pixels)
 {
     std::string file;
     int index = 0;
     if (!RegularFace(family, file, index))
         return false;
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
-        return false;
-    bool has = false;
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, file.c_str(), index, &face) == 0) {
-        // A strike's vertical size in pixels, 26.6 fixed point: the sbit table's ppem.
-        for (int i = 0; i < face->num_fixed_sizes && !has; ++i)
-            has = (face->available_sizes[i].y_ppem + 32) / 64 == pixels;
-        FT_Done_Face(face);
-    }
-    FT_Done_FreeType(library);
-    return has;
+    const std::vector<int> strikes = BitmapStrikes(file.c_str(), index);
+    return std::find(strikes.begin(), strikes.end(), pixels) != strikes.end();
 }

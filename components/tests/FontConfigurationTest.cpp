@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -149,6 +151,76 @@ TEST(FontConfiguration, FindsTheSameBitmapStrikesAsTheToolkitsEngine)
     EXPECT_TRUE(songSeen) << "no Chinese family with strikes to compare (fonts-arphic-uming)";
     EXPECT_FALSE(HasBitmapStrike("DejaVu Sans", 12)) << "an outline-only face";
     EXPECT_FALSE(HasBitmapStrike("Tavrune No Such Family", 12));
+}
+
+
+// A face of `tables` directory entries whose EBLC table (when `eblcLength` is not zero) lists
+// `strikes`, at `at` within its file.
+QByteArray Face(quint32 at, const std::vector<int>& strikes, quint32 eblcLength, quint16 tables = 2)
+{
+    const quint32 directory = 12 + 16 * quint32{tables};
+    QByteArray face(qsizetype{directory}, '\0');
+    qToBigEndian<quint32>(0x00010000, face.data());
+    qToBigEndian<quint16>(tables, face.data() + 4);
+    // An unrelated table first, so that the directory is searched.
+    std::memcpy(face.data() + 12, "cmap", 4);
+    if (eblcLength != 0 && tables > 1) {
+        std::memcpy(face.data() + 28, "EBLC", 4);
+        qToBigEndian<quint32>(at + directory, face.data() + 36);
+        qToBigEndian<quint32>(eblcLength, face.data() + 40);
+    }
+    const auto count = static_cast<qsizetype>(strikes.size());
+    QByteArray eblc(8 + 48 * count, '\0');
+    qToBigEndian<quint32>(0x00020000, eblc.data());
+    qToBigEndian<quint32>(static_cast<quint32>(count), eblc.data() + 4);
+    for (qsizetype i = 0; i < count; ++i)
+        eblc[8 + 48 * i + 45] = static_cast<char>(strikes[static_cast<std::size_t>(i)]);
+    return face + eblc;
+}
+
+// Strikes read from a font file's own bytes: a plain face, a collection's faces, and files that
+// end before what they say they hold, which must give none rather than read past their end.
+TEST(FontConfiguration, ReadsBitmapStrikesFromTheFileAndStopsWhereItEnds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray collection(20, '\0');
+    std::memcpy(collection.data(), "ttcf", 4);
+    qToBigEndian<quint32>(2, collection.data() + 8);
+    const QByteArray first = Face(20, {16}, 56);
+    const auto second = static_cast<quint32>(20 + first.size());
+    qToBigEndian<quint32>(20, collection.data() + 12);
+    qToBigEndian<quint32>(second, collection.data() + 16);
+    collection += first + Face(second, {12, 14}, 104);
+    const QByteArray plain = Face(0, {12, 13, 15}, 152);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int index;
+        std::vector<int> strikes;
+    } cases[] = {
+        {"a plain face", plain, 0, {12, 13, 15}},
+        {"a plain face asked for its second face", plain, 1, {}},
+        {"a variable face's instance", plain, 0x30000, {12, 13, 15}},
+        {"a collection's first face", collection, 0, {16}},
+        {"a collection's second face", collection, 1, {12, 14}},
+        {"a collection's face beyond its count", collection, 2, {}},
+        {"no EBLC table", Face(0, {12}, 0), 0, {}},
+        {"strikes beyond the table's length", Face(0, {12, 13, 15}, 8 + 48), 0, {12}},
+        {"a file cut inside the strikes", plain.left(plain.size() - 10), 0, {12, 13}},
+        {"a file cut inside the directory", plain.left(20), 0, {}},
+        {"a directory of more tables than the file has", Face(0, {}, 0, 2).left(12) + QByteArray(4, 'x'), 0, {}},
+        {"an empty file", QByteArray(), 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(dir.filePath(QStringLiteral("face")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        file.close();
+        EXPECT_EQ(BitmapStrikes(file.fileName().toUtf8().constData(), c.index), c.strikes);
+    }
+    EXPECT_TRUE(BitmapStrikes(dir.filePath(QStringLiteral("missing")).toUtf8().constData(), 0).empty());
 }
 
 } // namespace
