@@ -6,5 +6,5 @@
 
 // Reads a bitmap (BMP) file or resource; a null image when there is none. Naming the
 // format keeps the toolkit from loading every image plugin to ask whether it knows the file;
-// an uncompressed one in a resource stored uncompressed is read in place.
+// an uncompressed bitmap stored as it is in the resources is read in place.
 QImage LoadBitmap(const QString& path);

@@ -153,7 +153,6 @@ TEST(FontConfiguration, FindsTheSameBitmapStrikesAsTheToolkitsEngine)
     EXPECT_FALSE(HasBitmapStrike("Tavrune No Such Family", 12));
 }
 
-
 // A face of `tables` directory entries whose EBLC table (when `eblcLength` is not zero) lists
 // `strikes`, at `at` within its file.
 QByteArray Face(quint32 at, const std::vector<int>& strikes, quint32 eblcLength, quint16 tables = 2)
