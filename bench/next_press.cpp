@@ -6,9 +6,9 @@
 // instructions of those measured actions alone.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QIcon>
 #include <QDialog>
 #include <QEvent>
+#include <QIcon>
 #include <QMessageBox>
 #include <QFont>
 #include <QLabel>
