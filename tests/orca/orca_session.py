@@ -36,6 +36,12 @@ __all__ = ["OrcaSession", "orca_version"]
 # Orca 48 puts a space before the voice.
 _SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?\{")
 
+# The lines of Orca's debug log that say what it made of each key and accessibility event: whether
+# an event came, was dropped as stale or dead, and where Orca then put the focus and active window.
+_EVENT_LINE = re.compile(rb"(PROCESS ATSPI_KEY_\w+: '[^']*'|EVENT MANAGER: (Dequeued|Ignoring|Not processing|.* obsoleted by)"
+                         rb"|INPUT EVENT MANAGER: Updating|FOCUS MANAGER: (Changing|Clearing)|SCRIPT MANAGER: Deactivating"
+                         rb"|SPEECH OUTPUT: )")
+
 # A speech-dispatcher whose one voice writes each message and its language to a file.
 _SPEECHD_CONF = """AddModule "capture" "sd_generic" "capture.conf"
 DefaultModule capture
@@ -207,6 +213,18 @@ class OrcaSession(XSession):
         """A position in what was said; what follows it is said(since=mark)."""
         with self._lock:
             return len(self.spoken)
+
+    def log_mark(self):
+        """A position in Orca's debug log, for events()."""
+        return len(self.log)
+
+    def events(self, since=0, most=80):
+        """What Orca made of the events since log_mark() since (see _EVENT_LINE): its last most lines,
+        shortened, one string. For a failure's message: it shows whether an utterance that did not
+        come was never asked for, or dropped."""
+        lines = [line for line in self.log[since:] if _EVENT_LINE.search(line)]
+        shown = "\n   ".join(line.decode("utf-8", errors="replace").strip()[:200] for line in lines[-most:])
+        return f"{len(lines)} lines of Orca's log, the last {min(most, len(lines))}:\n   {shown}"
 
     def said(self, since=0):
         with self._lock:

@@ -126,7 +126,7 @@ class Walks:
         control whose description Orca may have kept (see OrcaSession.settle); maybe_first, the
         utterances that Orca may or may not say before them; maybe_among, those it may say among them."""
         self.session.settle(fresh=fresh)
-        mark = self.session.mark()
+        mark, log_mark = self.session.mark(), self.session.log_mark()
         if act:
             act()
         else:
@@ -142,7 +142,14 @@ class Walks:
         try:
             self.session.wait_said(lambda said: len(told(said)) >= len(expected), since=mark, what=what)
         except AssertionError as failure:
-            self.fail(f"{failure}\n expected: {expected}")
+            # Whether the program showed a window (the box) that Orca then did not tell, and which has the focus.
+            def name(window):
+                return self.session.tool("xdotool", "getwindowname", str(window), check=False).strip() or window
+
+            windows = [name(w) for w in self.session.windows(pid=self.proc.pid)] if self.proc else []
+            focus = self.session.tool("xdotool", "getwindowfocus", check=False).strip()
+            self.fail(f"{failure}\n expected: {expected}\n the program's windows: {windows}, the focus in"
+                      f" {name(focus)!r}\n {self.session.events(log_mark)}")
         said = told(self.session.said(mark))
         self.assertEqual(said, expected, f"{what}\n Orca said: {self.session.said(mark)}")
         if heading is not None:
