@@ -40,6 +40,7 @@ _SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?\{")
 # an event came, was dropped as stale or dead, and where Orca then put the focus and active window.
 _EVENT_LINE = re.compile(rb"(PROCESS ATSPI_KEY_\w+: '[^']*'|EVENT MANAGER: (Dequeued|Ignoring|Not processing|.* obsoleted by)"
                          rb"|INPUT EVENT MANAGER: Updating|FOCUS MANAGER: (Changing|Clearing)|SCRIPT MANAGER: Deactivating"
+                         rb"|AXUtilities: .* (lacks|can be active|cannot be active)|DEFAULT: Event is for active window"
                          rb"|SPEECH OUTPUT: )")
 
 # A speech-dispatcher whose one voice writes each message and its language to a file.
