@@ -220,9 +220,9 @@ class OrcaSession(XSession):
         return len(self.log)
 
     def events(self, since=0, most=80):
-        """What Orca made of the events since log_mark() since (see _EVENT_LINE): its last most lines,
-        shortened, one string. For a failure's message: it shows whether an utterance that did not
-        come was never asked for, or dropped."""
+        """What Orca made of the keys and events after the log position since (see _EVENT_LINE): the
+        last most such lines, shortened, as one string. For a failure's message: it shows whether an
+        utterance that did not come was never asked for, or dropped."""
         lines = [line for line in self.log[since:] if _EVENT_LINE.search(line)]
         shown = "\n   ".join(line.decode("utf-8", errors="replace").strip()[:200] for line in lines[-most:])
         return f"{len(lines)} lines of Orca's log, the last {min(most, len(lines))}:\n   {shown}"

@@ -151,7 +151,9 @@ class Walks:
             self.fail(f"{failure}\n expected: {expected}\n the program's windows: {windows}, the focus in"
                       f" {name(focus)!r}\n {self.session.events(log_mark)}")
         said = told(self.session.said(mark))
-        self.assertEqual(said, expected, f"{what}\n Orca said: {self.session.said(mark)}")
+        if said != expected:
+            self.assertEqual(said, expected,
+                             f"{what}\n Orca said: {self.session.said(mark)}\n {self.session.events(log_mark)}")
         if heading is not None:
             self.assertEqual(any(HEADING in u for u in said), heading, f"{what}: whether the heading is said")
 
