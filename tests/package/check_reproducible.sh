@@ -26,10 +26,13 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/tavrune-reproducible.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
 
-# Clones the checkout's HEAD into $1 (fresh file times, no uncommitted change).
+# Both builds are of this commit, even if the checkout moves on while the first one runs.
+commit=$(git -C "$repo" rev-parse HEAD)
+
+# Clones that commit into $1 (fresh file times, no uncommitted change).
 clone() {
   git init -q "$1"
-  git -C "$1" fetch -q --depth=1 "file://$repo" HEAD
+  git -C "$1" fetch -q --depth=1 "file://$repo" "$commit"
   git -C "$1" checkout -q --detach FETCH_HEAD
 }
 
