@@ -349,8 +349,9 @@ class XSession(Session):
     def is_viewable(self, window):
         return "Map State: IsViewable" in self._quiet(["xwininfo", "-id", str(window)])
 
-    def title(self, window):
-        return self.tool("xdotool", "getwindowname", str(window)).rstrip("\n")
+    def title(self, window, check=True):
+        """A window's name; with check=False, an empty one for a window that is gone."""
+        return self.tool("xdotool", "getwindowname", str(window), check=check).rstrip("\n")
 
     def prop(self, window, name):
         """The text xprop prints for one property (empty when the window or property is missing)."""

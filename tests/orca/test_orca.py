@@ -144,7 +144,7 @@ class Walks:
         except AssertionError as failure:
             # Whether the program showed a window (the box) that Orca then did not tell, and which has the focus.
             def name(window):
-                return self.session.tool("xdotool", "getwindowname", str(window), check=False).strip() or window
+                return self.session.title(window, check=False) or window
 
             windows = [name(w) for w in self.session.windows(pid=self.proc.pid)] if self.proc else []
             focus = self.session.tool("xdotool", "getwindowfocus", check=False).strip()
