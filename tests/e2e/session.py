@@ -135,6 +135,12 @@ class Session:
         proc.log_stem = stem
         return proc
 
+    def ended_services(self):
+        """The session's own processes (its servers, window manager, buses) that have ended, each with its
+        exit status: a failure's message says so when the desktop itself went away under the program."""
+        return [f"{name} (status {proc.returncode})" for name, proc in self._children
+                if not hasattr(proc, "log_stem") and proc.poll() is not None]
+
     @staticmethod
     def output(proc):
         """(stdout, stderr) written so far by a launched program, as text."""

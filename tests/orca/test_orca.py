@@ -149,7 +149,8 @@ class Walks:
             windows = [name(w) for w in self.session.windows(pid=self.proc.pid)] if self.proc else []
             focus = self.session.tool("xdotool", "getwindowfocus", check=False).strip()
             self.fail(f"{failure}\n expected: {expected}\n the program's windows: {windows}, the focus in"
-                      f" {name(focus)!r}\n {self.session.events(log_mark)}")
+                      f" {repr(name(focus)) if focus else 'no window'}, the desktop's processes that ended:"
+                      f" {self.session.ended_services() or 'none'}\n {self.session.events(log_mark)}")
         said = told(self.session.said(mark))
         if said != expected:
             self.assertEqual(said, expected,
