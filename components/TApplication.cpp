@@ -46,6 +46,15 @@ QMessageBox::Icon IconOf(int flags)
     return (flags & 0xF0) == MB_ICONSTOP ? QMessageBox::Critical : QMessageBox::NoIcon;
 }
 
+// A box kept for its next showing. Closing it gives up its native window, but its widget would stay
+// the application's active window until the window manager activates another one, and there is none
+// under test; releasing the rest of its window now leaves things as deleting the box would.
+class KeptMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    void ReleaseWindow() { destroy(); }
+};
+
 } // namespace
 
 // Never destroyed at exit: the toolkit ends the process with exit() from inside the event loop
@@ -169,21 +178,40 @@ int TApplication::Run()
 
 void TApplication::MessageBox(std::string_view text, std::string_view caption, int flags)
 {
-    QMessageBox box(IconOf(flags), DecodeText(caption), DecodeText(text), QMessageBox::Ok, mainForm_);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setEscapeButton(QMessageBox::Ok);
+    const QString title = DecodeText(caption);
+    const QString message = DecodeText(text);
+    // Owned by the main form, or before there is one by the active window, and kept there: the same
+    // box again is the same widgets shown again, built, styled and laid out once (closing a box gives
+    // up its window, so each showing has a window of its own). With no owner it goes once closed.
+    QWidget* owner = mainForm_ ? mainForm_ : QApplication::activeWindow();
+    if (box_
+        && (box_->parentWidget() != owner || box_->windowTitle() != title || box_->text() != message
+            || box_->icon() != IconOf(flags)))
+        delete box_;
+    if (!box_) {
+        box_ = new KeptMessageBox(IconOf(flags), title, message, QMessageBox::Ok, owner);
+        box_->setWindowModality(Qt::ApplicationModal);
+        box_->setEscapeButton(QMessageBox::Ok);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Orca 47 and later (Debian 13 has Orca 48 with Qt 6.8) read an alert's text from its description, or
-    // else from its labels of at least three space-separated words, which a Chinese sentence never has.
-    // Orca 43 (Debian 12, with Qt 6.4) reads the labels and then the description too, so twice; the
-    // program cannot see which Orca listens, so the release's Qt decides.
-    box.setAccessibleDescription(box.text());
+        // Orca 47 and later (Debian 13 has Orca 48 with Qt 6.8) read an alert's text from its description, or
+        // else from its labels of at least three space-separated words, which a Chinese sentence never has.
+        // Orca 43 (Debian 12, with Qt 6.4) reads the labels and then the description too, so twice; the
+        // program cannot see which Orca listens, so the release's Qt decides.
+        box_->setAccessibleDescription(message);
 #endif
-    box.exec();
+    }
+    box_->exec();
+    if (!box_) // its owner went while it was open
+        return;
+    if (owner)
+        static_cast<KeptMessageBox*>(box_.data())->ReleaseWindow();
+    else
+        delete box_;
 }
 
 void TApplication::Terminate()
 {
+    delete box_;
     forms_.clear();
     mainForm_ = nullptr;
     translator_.reset();

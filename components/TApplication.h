@@ -1,6 +1,7 @@
 // The application object: start-up, the main form, the event loop and message boxes.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "components/TForm.h"
 
 class QApplication;
+class QMessageBox;
 class QTranslator;
 class StartupDiagnosis;
 
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<QTranslator> translator_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
+    QPointer<QMessageBox> box_; // kept for the next box with the same texts
     std::string title_;
     QString icon_;
     TWindowShowState showState_ = TWindowShowState::Normal;

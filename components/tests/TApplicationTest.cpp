@@ -56,11 +56,9 @@ struct SeenBox {
     Qt::WindowModality Modality = Qt::NonModal;
 };
 
-class TApplicationMessageBox : public testing::TestWithParam<MessageBoxCase> { };
-
-TEST_P(TApplicationMessageBox, ShowsTextTitleIconAndOneOkButtonModally)
+// Shows a box and reads it from inside its event loop, then clicks its OK button.
+SeenBox ShowAndRead(const QString& text, const QString& caption, int flags)
 {
-    const MessageBoxCase& c = GetParam();
     SeenBox seen;
     QTimer::singleShot(0, [&seen] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -83,8 +81,16 @@ TEST_P(TApplicationMessageBox, ShowsTextTitleIconAndOneOkButtonModally)
         else
             box->close();
     });
+    Application->MessageBox(ToGb2312(text), ToGb2312(caption), flags);
+    return seen;
+}
 
-    Application->MessageBox(ToGb2312(u"请选择一个答案"_s), ToGb2312(u"提示"_s), c.Flags);
+class TApplicationMessageBox : public testing::TestWithParam<MessageBoxCase> { };
+
+TEST_P(TApplicationMessageBox, ShowsTextTitleIconAndOneOkButtonModally)
+{
+    const MessageBoxCase& c = GetParam();
+    const SeenBox seen = ShowAndRead(u"请选择一个答案"_s, u"提示"_s, c.Flags);
     ASSERT_TRUE(seen.Found) << "no message box was open";
     EXPECT_EQ(seen.Text, u"请选择一个答案"_s);
     EXPECT_EQ(seen.Title, u"提示"_s);
@@ -95,6 +101,40 @@ TEST_P(TApplicationMessageBox, ShowsTextTitleIconAndOneOkButtonModally)
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, TApplicationMessageBox, testing::ValuesIn(messageBoxCases), CaseName());
+
+// A box shown again is the same widgets again; each box must still show its own texts and icon.
+TEST(TApplicationMessageBoxes, EachShowsItsOwnTextsAfterAnother)
+{
+    struct Shown {
+        QString Text;
+        QString Caption;
+        int Flags;
+        QMessageBox::Icon Icon;
+    };
+    // clang-format off
+    const Shown boxes[] = {
+        // text               caption    flags                  icon
+        {u"请选择一个答案"_s, u"提示"_s, MB_ICONSTOP | MB_OK,   QMessageBox::Critical},
+        {u"请选择一个答案"_s, u"提示"_s, MB_ICONSTOP | MB_OK,   QMessageBox::Critical},
+        {u"请选择一个答案"_s, u"提示"_s, MB_OK,                 QMessageBox::NoIcon},
+        {u"另一句话"_s,       u"提示"_s, MB_OK,                 QMessageBox::NoIcon},
+        {u"另一句话"_s,       u"注意"_s, MB_OK,                 QMessageBox::NoIcon},
+        {u"请选择一个答案"_s, u"提示"_s, MB_ICONSTOP | MB_OK,   QMessageBox::Critical},
+    };
+    // clang-format on
+    for (size_t i = 0; i < std::size(boxes); ++i) {
+        const Shown& b = boxes[i];
+        SCOPED_TRACE(testing::Message() << "box " << i);
+        const SeenBox seen = ShowAndRead(b.Text, b.Caption, b.Flags);
+        ASSERT_TRUE(seen.Found) << "no message box was open";
+        EXPECT_EQ(seen.Text, b.Text);
+        EXPECT_EQ(seen.Title, b.Caption);
+        EXPECT_EQ(seen.Icon, b.Icon);
+        EXPECT_EQ(seen.Buttons, std::vector<QMessageBox::StandardButton>{QMessageBox::Ok});
+        EXPECT_EQ(seen.Modality, Qt::ApplicationModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box stayed open";
+    }
+}
 
 struct ArgumentsCase {
     const char* Name;
