@@ -46,9 +46,9 @@ QMessageBox::Icon IconOf(int flags)
     return (flags & 0xF0) == MB_ICONSTOP ? QMessageBox::Critical : QMessageBox::NoIcon;
 }
 
-// A box kept for its next showing. Closing it gives up its native window, but its widget would stay
-// the application's active window until the window manager activates another one, and there is none
-// under test; releasing the rest of its window now leaves things as deleting the box would.
+// A box kept for its next showing. Closing it gives up its native window, but the widget would stay
+// the application's active window until a window manager activates another (without one, for ever);
+// releasing the rest of its window leaves the application as deleting the box would.
 class KeptMessageBox final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
