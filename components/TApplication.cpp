@@ -180,16 +180,17 @@ void TApplication::MessageBox(std::string_view text, std::string_view caption, i
 {
     const QString title = DecodeText(caption);
     const QString message = DecodeText(text);
+    const QMessageBox::Icon icon = IconOf(flags);
     // Owned by the main form, or before there is one by the active window, and kept there: the same
     // box again is the same widgets shown again, built, styled and laid out once (closing a box gives
     // up its window, so each showing has a window of its own). With no owner it goes once closed.
     QWidget* owner = mainForm_ ? mainForm_ : QApplication::activeWindow();
     if (box_
         && (box_->parentWidget() != owner || box_->windowTitle() != title || box_->text() != message
-            || box_->icon() != IconOf(flags)))
+            || box_->icon() != icon))
         delete box_;
     if (!box_) {
-        box_ = new KeptMessageBox(IconOf(flags), title, message, QMessageBox::Ok, owner);
+        box_ = new KeptMessageBox(icon, title, message, QMessageBox::Ok, owner);
         box_->setWindowModality(Qt::ApplicationModal);
         box_->setEscapeButton(QMessageBox::Ok);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

@@ -32,20 +32,6 @@ extern char** environ;
 
 namespace {
 
-struct MessageBoxCase {
-    const char* Name;
-    int Flags;
-    QMessageBox::Icon Icon;
-};
-
-// clang-format off
-constexpr MessageBoxCase messageBoxCases[] = {
-    // name          flags                      icon
-    {"Stop",         MB_ICONSTOP | MB_OK,       QMessageBox::Critical},
-    {"Plain",        MB_OK,                     QMessageBox::NoIcon},
-};
-// clang-format on
-
 // What the open message box showed, read while it was open.
 struct SeenBox {
     bool Found = false;
@@ -85,25 +71,9 @@ SeenBox ShowAndRead(const QString& text, const QString& caption, int flags)
     return seen;
 }
 
-class TApplicationMessageBox : public testing::TestWithParam<MessageBoxCase> { };
-
-TEST_P(TApplicationMessageBox, ShowsTextTitleIconAndOneOkButtonModally)
-{
-    const MessageBoxCase& c = GetParam();
-    const SeenBox seen = ShowAndRead(u"请选择一个答案"_s, u"提示"_s, c.Flags);
-    ASSERT_TRUE(seen.Found) << "no message box was open";
-    EXPECT_EQ(seen.Text, u"请选择一个答案"_s);
-    EXPECT_EQ(seen.Title, u"提示"_s);
-    EXPECT_EQ(seen.Icon, c.Icon);
-    EXPECT_EQ(seen.Buttons, std::vector<QMessageBox::StandardButton>{QMessageBox::Ok});
-    EXPECT_EQ(seen.Modality, Qt::ApplicationModal);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box stayed open";
-}
-
-INSTANTIATE_TEST_SUITE_P(Styles, TApplicationMessageBox, testing::ValuesIn(messageBoxCases), CaseName());
-
-// A box shown again is the same widgets again; each box must still show its own texts and icon.
-TEST(TApplicationMessageBoxes, EachShowsItsOwnTextsAfterAnother)
+// Boxes one after another: a box shown again is the same widgets again, and each must still show
+// its own texts and icon, with one OK button, modal over the application.
+TEST(TApplicationMessageBox, EachShowsItsTextsIconAndOneOkButtonModally)
 {
     struct Shown {
         QString Text;
