@@ -98,15 +98,17 @@ bool HasBackingImage(QWidget* window)
 }
 
 // A message box's first Chinese text would wait for what the desktop's font lacks: the toolkit's
-// fallback query to fontconfig and the Chinese face it finds. Done once the first frame is out,
-// while the user reads, in the font the boxes' text is drawn in.
+// fallback query to fontconfig and the Chinese face it finds, and the line heights of the faces
+// its texts are laid out in, which the toolkit reads from each face's tables. Done once the first
+// frame is out, while the user reads, in the fonts the box draws with; a bounding box, not a
+// character's advance, because only a laid-out text asks for the heights.
 void ReadyChineseFallback()
 {
     static bool done = false;
     if (std::exchange(done, true))
         return;
-    QFontMetrics(QApplication::font("QMessageBoxLabel")).horizontalAdvance(QChar(0x4E00));
-    QFontMetrics(QApplication::font("QPushButton")).horizontalAdvance(QCoreApplication::translate("QPlatformTheme", "OK"));
+    QFontMetrics(QApplication::font("QMessageBoxLabel")).boundingRect(QString(QChar(0x4E00)));
+    QFontMetrics(QApplication::font("QPushButton")).boundingRect(QCoreApplication::translate("QPlatformTheme", "OK"));
 }
 
 // Start-up frees much of what it allocated (configuration parsed, the first layout and frame),
