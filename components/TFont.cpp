@@ -65,18 +65,28 @@ const QString& SongFamily()
     return family;
 }
 
-QFont TFont::ToQFont() const
+QFont SongFont(int pixelSize)
 {
     QFont font;
-    const QString face = DecodeText(Name);
-    const bool song = IsSongFace(face);
-    const QString family = song ? SongFamily() : face;
-    if (!family.isEmpty())
-        font.setFamilies({family});
-    font.setPixelSize(Height < 0 ? -Height : (Height > 0 ? Height : 12));
+    if (!SongFamily().isEmpty())
+        font.setFamilies({SongFamily()});
+    font.setPixelSize(pixelSize);
     // At small sizes the Song faces read crisp only from their embedded bitmaps, which FreeType
     // uses when the glyphs are not antialiased; an outline drawn one-bit loses strokes.
-    if (song && HasChineseBitmaps(font))
+    if (HasChineseBitmaps(font))
         font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+QFont TFont::ToQFont() const
+{
+    const QString face = DecodeText(Name);
+    const int pixelSize = Height < 0 ? -Height : (Height > 0 ? Height : 12);
+    if (IsSongFace(face))
+        return SongFont(pixelSize);
+    QFont font;
+    if (!face.isEmpty())
+        font.setFamilies({face});
+    font.setPixelSize(pixelSize);
     return font;
 }

@@ -18,3 +18,7 @@ struct TFont {
 
 // The installed Song-style family that "宋体" maps to; empty when no font covers Chinese.
 const QString& SongFamily();
+
+// That family at a pixel size, as the forms draw it: from the face's embedded bitmaps,
+// unantialiased, where it has them at that size; antialiased elsewhere.
+QFont SongFont(int pixelSize);

@@ -72,9 +72,7 @@ private:
             return runs;
         const QFontMetrics own(font);
         QTextCharFormat song;
-        QFont songFont = font;
-        songFont.setFamilies({SongFamily()});
-        song.setFont(songFont);
+        song.setFont(SongFontFor(font));
         for (qsizetype i = 0; i < shown.size(); ++i) {
             if (own.inFont(shown[i]))
                 continue;
@@ -84,6 +82,22 @@ private:
                 runs.append({static_cast<int>(i), 1, song});
         }
         return runs;
+    }
+
+    // The Song face at the bar's size. Where the face has bitmaps at that size, the Chinese is
+    // drawn from them as the form draws its own: antialiased, a small Song outline's thin strokes
+    // turn pale. It is then the form's own font, engine included, unless the bar's face is bold
+    // or slanted. Elsewhere an antialiased outline, unhinted like the bar's face.
+    static QFont SongFontFor(const QFont& font)
+    {
+        QFont song = SongFont(QFontInfo(font).pixelSize());
+        if (!(song.styleStrategy() & QFont::NoAntialias)) {
+            song = font;
+            song.setFamilies({SongFamily()});
+        }
+        song.setWeight(font.weight());
+        song.setStyle(font.style());
+        return song;
     }
 
     mutable std::unique_ptr<QTextLayout> measured_; // until the next paint

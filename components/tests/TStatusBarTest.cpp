@@ -219,19 +219,34 @@ private:
     QFont saved_;
 };
 
+// What is drawn inside `area` in any colour but `face`, cut to its bounds.
+QImage InkIn(const QImage& image, const QRect& area, QRgb face)
+{
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixel(x, y) != face)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return image.copy(bounds);
+}
+
 struct SongFallbackCase {
     const char* Name;
     const char* Family; // the desktop's status-bar face; none: the desktop's own
     int PixelSize;
+    bool SongBitmaps; // whether the Song face has bitmaps at that size
 };
 
 // clang-format off
 const SongFallbackCase songFallbackCases[] = {
-    // name            desktop face     pixels
-    {"DesktopFace",    nullptr,         0},
+    // name                desktop face     pixels  Song bitmaps
+    {"DejaVuSans12",       "DejaVu Sans",   12,     true},
     // A line a fraction of a pixel high, as Noto Sans's at the desktop's size is,
     // so that rounding it to whole pixels moves the centred text.
-    {"DejaVuSans13",   "DejaVu Sans",   13},
+    {"DejaVuSans13",       "DejaVu Sans",   13,     true},
+    {"DejaVuSans18",       "DejaVu Sans",   18,     false},
 };
 // clang-format on
 
@@ -241,31 +256,42 @@ TEST_P(TStatusBarSongFallback, ChineseTheDesktopFaceLacksIsDrawnInTheSongFace)
 {
     const SongFallbackCase& c = GetParam();
     const StatusBarFontGuard guard;
-    if (c.Family) {
-        QFont face(QString::fromLatin1(c.Family));
-        face.setPixelSize(c.PixelSize);
-        QApplication::setFont(face, "QStatusBar");
-    }
-    // Exactly as the toolkit would draw it with the Song face as the desktop face's first fallback.
-    auto form = NewForm({497, 100});
-    auto* bar = new TStatusBar(form.get(), {0, 78, 497, BarHeight},
-        {{.Width = 355, .Text = ToGb2312(u"欢迎使用本程序。  Morvel  ★  1999年10月1日"_s)},
-            {.Text = "E-mail: a@b.test"}});
+    QFont face(QString::fromLatin1(c.Family));
+    face.setPixelSize(c.PixelSize);
+    QApplication::setFont(face, "QStatusBar");
+    const QString leading = u"欢迎使用本程序。"_s;
+    // Room for the larger size too.
+    auto form = NewForm({640, 100});
+    auto* bar = new TStatusBar(form.get(), {0, 78, 640, BarHeight},
+        {{.Width = 440, .Text = ToGb2312(leading + u"  Morvel  ★  1999年10月1日"_s)}, {.Text = "E-mail: a@b.test"}});
     form->Create();
     ASSERT_TRUE(ShowActive(form.get()));
     QLabel* panel = bar->PanelLabel(0);
     const QFont desktop = panel->font();
-    if (c.Family) {
-        ASSERT_EQ(QFontInfo(desktop).family(), QString::fromLatin1(c.Family));
-    }
+    ASSERT_EQ(QFontInfo(desktop).family(), QString::fromLatin1(c.Family));
+    ASSERT_EQ(QFontInfo(desktop).pixelSize(), c.PixelSize) << "the text does not fit the panel at this size";
     ASSERT_FALSE(QFontMetrics(desktop).inFont(u'欢')) << "this desktop face has Chinese: nothing falls back";
+    const QFont song = SongFont(c.PixelSize);
+    ASSERT_EQ((song.styleStrategy() & QFont::NoAntialias) != 0, c.SongBitmaps)
+        << "the installed Song face " << qPrintable(SongFamily()) << " has other bitmaps";
 
-    QFont merged = desktop;
-    merged.setStyleStrategy(QFont::PreferDefault);
-    merged.setFamilies({QFontInfo(desktop).family(), SongFamily()});
     const QImage shown = Grab(panel);
-    EXPECT_EQ(DifferingPixels(shown, PlainPanel(panel, merged)), 0);
     EXPECT_GT(DifferingPixels(shown, PlainPanel(panel, desktop)), 0) << "the Chinese shows as the desktop face's boxes";
+    if (c.SongBitmaps) {
+        // The leading Chinese as the form draws its own: the same glyphs, pixel for pixel.
+        const QRect contents = panel->contentsRect().adjusted(panel->indent(), 0, 0, 0);
+        const QRect run(contents.topLeft(), QSize(QFontMetrics(song).horizontalAdvance(leading), contents.height()));
+        const QRgb background = panel->palette().color(panel->backgroundRole()).rgb();
+        const QImage ink = InkIn(shown, run, background);
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_EQ(ink, InkIn(PlainPanel(panel, song), run, background));
+    } else {
+        // Exactly as the toolkit would draw it with the Song face as the desktop face's first fallback.
+        QFont merged = desktop;
+        merged.setStyleStrategy(QFont::PreferDefault);
+        merged.setFamilies({QFontInfo(desktop).family(), SongFamily()});
+        EXPECT_EQ(DifferingPixels(shown, PlainPanel(panel, merged)), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, TStatusBarSongFallback, testing::ValuesIn(songFallbackCases), CaseName());
