@@ -4,7 +4,9 @@
 #include <QImageReader>
 #include <QResource>
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -56,7 +58,22 @@ QImage UncompressedFromResource(const QString& path)
         const uchar* row = bytes + offset + static_cast<qsizetype>(height - 1 - y) * stride;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         if (bits == 24) {
-            for (int x = 0; x < width; ++x, row += 3)
+            int x = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                // Four pixels from three words at a time: byte by byte, this was most of the
+                // picture's cost at start-up.
+                for (; x + 4 <= width; x += 4, row += 12) {
+                    std::uint32_t a, b, c;
+                    std::memcpy(&a, row, 4);
+                    std::memcpy(&b, row + 4, 4);
+                    std::memcpy(&c, row + 8, 4);
+                    out[x] = 0xFF000000u | a;
+                    out[x + 1] = 0xFF000000u | a >> 24 | b << 8;
+                    out[x + 2] = 0xFF000000u | b >> 16 | c << 16;
+                    out[x + 3] = 0xFF000000u | c >> 8;
+                }
+            }
+            for (; x < width; ++x, row += 3)
                 out[x] = qRgb(row[2], row[1], row[0]);
             continue;
         }
