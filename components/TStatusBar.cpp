@@ -27,6 +27,7 @@ public:
     int TextWidth(const QFont& font) const
     {
         measured_ = LayOut(font);
+        measuredRatio_ = devicePixelRatioF();
         return qCeil(measured_->lineAt(0).naturalTextWidth());
     }
 
@@ -38,7 +39,7 @@ protected:
         // The bar measures its texts in the font it then draws them in, so the first paint after
         // a measure draws that layout rather than shaping the text again.
         std::unique_ptr<QTextLayout> layout = std::move(measured_);
-        if (!layout || layout->text() != text() || layout->font() != font())
+        if (!layout || layout->text() != text() || layout->font() != font() || measuredRatio_ != devicePixelRatioF())
             layout = LayOut(font());
         const QTextLine line = layout->lineAt(0);
         // Left-aligned after the indent and centred vertically, as a plain label draws it: by
@@ -65,7 +66,7 @@ private:
         return layout;
     }
 
-    static QList<QTextLayout::FormatRange> SongRuns(const QString& shown, const QFont& font)
+    QList<QTextLayout::FormatRange> SongRuns(const QString& shown, const QFont& font) const
     {
         QList<QTextLayout::FormatRange> runs;
         if (SongFamily().isEmpty())
@@ -87,10 +88,11 @@ private:
     // The Song face at the bar's size. Where the face has bitmaps at that size, the Chinese is
     // drawn from them as the form draws its own: antialiased, a small Song outline's thin strokes
     // turn pale. It is then the form's own font, engine included, unless the bar's face is bold
-    // or slanted. Elsewhere an antialiased outline, unhinted like the bar's face.
-    static QFont SongFontFor(const QFont& font)
+    // or slanted. Elsewhere an antialiased outline, unhinted like the bar's face; so too on a
+    // scaled screen, where the toolkit draws outlines at the screen's size, which has no bitmaps.
+    QFont SongFontFor(const QFont& font) const
     {
-        QFont song = SongFont(QFontInfo(font).pixelSize());
+        QFont song = devicePixelRatioF() == 1 ? SongFont(QFontInfo(font).pixelSize()) : QFont();
         if (!(song.styleStrategy() & QFont::NoAntialias)) {
             song = font;
             song.setFamilies({SongFamily()});
@@ -101,6 +103,7 @@ private:
     }
 
     mutable std::unique_ptr<QTextLayout> measured_; // until the next paint
+    mutable qreal measuredRatio_ = 1; // the screen's scale it was measured for
 };
 
 } // namespace

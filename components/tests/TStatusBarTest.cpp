@@ -234,19 +234,23 @@ QImage InkIn(const QImage& image, const QRect& area, QRgb face)
 
 struct SongFallbackCase {
     const char* Name;
-    const char* Family; // the desktop's status-bar face; none: the desktop's own
+    const char* Family; // the desktop's status-bar face
     int PixelSize;
+    qreal Scale; // the screen's; the other cases are skipped (the scaled ones run under QT_SCALE_FACTOR)
     bool SongBitmaps; // whether the Song face has bitmaps at that size
+    bool FromBitmaps; // whether the bar draws its Chinese from them
 };
 
 // clang-format off
 const SongFallbackCase songFallbackCases[] = {
-    // name                desktop face     pixels  Song bitmaps
-    {"DejaVuSans12",       "DejaVu Sans",   12,     true},
+    // name                  desktop face    pixels  scale  Song bitmaps  drawn from them
+    {"DejaVuSans12",         "DejaVu Sans",  12,     1,     true,         true},
     // A line a fraction of a pixel high, as Noto Sans's at the desktop's size is,
     // so that rounding it to whole pixels moves the centred text.
-    {"DejaVuSans13",       "DejaVu Sans",   13,     true},
-    {"DejaVuSans18",       "DejaVu Sans",   18,     false},
+    {"DejaVuSans13",         "DejaVu Sans",  13,     1,     true,         true},
+    {"DejaVuSans18",         "DejaVu Sans",  18,     1,     false,        false},
+    // Drawn at 24 pixels of the screen, which has no bitmaps.
+    {"DejaVuSans12Scaled",   "DejaVu Sans",  12,     2,     true,         false},
 };
 // clang-format on
 
@@ -255,6 +259,8 @@ class TStatusBarSongFallback : public testing::TestWithParam<SongFallbackCase> {
 TEST_P(TStatusBarSongFallback, ChineseTheDesktopFaceLacksIsDrawnInTheSongFace)
 {
     const SongFallbackCase& c = GetParam();
+    if (qApp->devicePixelRatio() != c.Scale)
+        GTEST_SKIP() << "a screen at scale " << c.Scale << " only";
     const StatusBarFontGuard guard;
     QFont face(QString::fromLatin1(c.Family));
     face.setPixelSize(c.PixelSize);
@@ -277,7 +283,7 @@ TEST_P(TStatusBarSongFallback, ChineseTheDesktopFaceLacksIsDrawnInTheSongFace)
 
     const QImage shown = Grab(panel);
     EXPECT_GT(DifferingPixels(shown, PlainPanel(panel, desktop)), 0) << "the Chinese shows as the desktop face's boxes";
-    if (c.SongBitmaps) {
+    if (c.FromBitmaps) {
         // The leading Chinese as the form draws its own: the same glyphs, pixel for pixel.
         const QRect contents = panel->contentsRect().adjusted(panel->indent(), 0, 0, 0);
         const QRect run(contents.topLeft(), QSize(QFontMetrics(song).horizontalAdvance(leading), contents.height()));
