@@ -86,9 +86,9 @@ private:
     }
 
     // The Song face at the bar's size. Where the face has bitmaps at that size, the Chinese is
-    // drawn from them as the form draws its own: antialiased, a small Song outline's thin strokes
-    // turn pale. It is then the form's own font, engine included, unless the bar's face is bold
-    // or slanted. Elsewhere an antialiased outline, unhinted like the bar's face; so too on a
+    // drawn from them as the form draws its own, because a small Song outline antialiased turns
+    // its thin strokes pale. It is then the form's own font, engine included, unless the bar's
+    // face is bold or slanted. Elsewhere an antialiased outline, unhinted like the bar's face; so too on a
     // scaled screen, where the toolkit draws outlines at the screen's size, which has no bitmaps.
     QFont SongFontFor(const QFont& font) const
     {
