@@ -5,11 +5,9 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QBackingStore>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGraphicsEffect>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -99,22 +97,21 @@ bool HasBackingImage(QWidget* window)
     return device && !(device->devType() == QInternal::Image && static_cast<QImage*>(device)->isNull());
 }
 
-// A message box's first showing would wait for what the window did not need so far. Its Chinese
-// text for what the desktop's font lacks: the toolkit's fallback query to fontconfig and the
-// Chinese face it finds, and the line heights of the faces its texts are laid out in, which the
-// toolkit reads from each face's tables (a bounding box, not a character's advance, because only a
-// laid-out text asks for the heights). Its OK button's standard icon, a PNG file: the toolkit's
-// image reader first asks every image plugin whether it reads a PNG, loading each. Done once the
-// first frame is out, while the user reads, in the fonts the box draws with.
-void ReadyMessageBox()
+// A message box's first Chinese text would wait for what the desktop's font lacks: the toolkit's
+// fallback query to fontconfig and the Chinese face it finds, and the line heights of the faces
+// its texts are laid out in, which the toolkit reads from each face's tables. Done once the first
+// frame is out, while the user reads, in the fonts the box draws with; a bounding box, not a
+// character's advance, because only a laid-out text asks for the heights.
+// Not the image plugins that the box's PNG icon loads (the toolkit's reader tries each on a PNG):
+// with KDE's installed, 27 on Debian 13, the idle window would hold 1.7 MiB more for a box it may
+// never show.
+void ReadyChineseFallback()
 {
     static bool done = false;
     if (std::exchange(done, true))
         return;
     QFontMetrics(QApplication::font("QMessageBoxLabel")).boundingRect(QString(QChar(0x4E00)));
     QFontMetrics(QApplication::font("QPushButton")).boundingRect(QCoreApplication::translate("QPlatformTheme", "OK"));
-    QBuffer nothing;
-    static_cast<void>(QImageReader(&nothing, "png").canRead());
 }
 
 // Start-up frees much of what it allocated (configuration parsed, the first layout and frame),
@@ -141,7 +138,7 @@ TForm::TForm()
     connect(this, &TForm::FirstFrameShown, placement_, &TFormPlacement::FirstFrameShown);
     // Queued: after everything else that waits for the first frame.
     connect(this, &TForm::FirstFrameShown, this, [] {
-        QTimer::singleShot(0, &ReadyMessageBox);
+        QTimer::singleShot(0, &ReadyChineseFallback);
         QTimer::singleShot(0, &ReturnFreedMemory);
     });
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
