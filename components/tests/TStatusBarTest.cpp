@@ -279,7 +279,8 @@ TEST_P(TStatusBarSongFallback, ChineseTheDesktopFaceLacksIsDrawnInTheSongFace)
     ASSERT_FALSE(QFontMetrics(desktop).inFont(u'欢')) << "this desktop face has Chinese: nothing falls back";
     const QFont song = SongFont(c.PixelSize);
     ASSERT_EQ((song.styleStrategy() & QFont::NoAntialias) != 0, c.SongBitmaps)
-        << "the installed Song face " << qPrintable(SongFamily()) << " has other bitmaps";
+        << "the installed Song face " << qPrintable(SongFamily()) << (c.SongBitmaps ? " has no" : " has")
+        << " bitmaps at " << c.PixelSize << " px";
 
     const QImage shown = Grab(panel);
     EXPECT_GT(DifferingPixels(shown, PlainPanel(panel, desktop)), 0) << "the Chinese shows as the desktop face's boxes";
