@@ -102,9 +102,8 @@ bool HasBackingImage(QWidget* window)
 // its texts are laid out in, which the toolkit reads from each face's tables. Done once the first
 // frame is out, while the user reads, in the fonts the box draws with; a bounding box, not a
 // character's advance, because only a laid-out text asks for the heights.
-// Not the image plugins that the box's PNG icon loads (the toolkit's reader tries each on a PNG):
-// with KDE's installed, 27 on Debian 13, the idle window would hold 1.7 MiB more for a box it may
-// never show.
+// Not the image plugins that the box's PNG icon loads: the toolkit's reader loads every one
+// installed, which on a desktop with many is megabytes held for a box that may never show.
 void ReadyChineseFallback()
 {
     static bool done = false;

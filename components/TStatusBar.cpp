@@ -85,11 +85,10 @@ private:
         return runs;
     }
 
-    // The Song face at the bar's size. Where the face has bitmaps at that size, the Chinese is
-    // drawn from them as the form draws its own, because a small Song outline antialiased turns
-    // its thin strokes pale. It is then the form's own font, engine included, unless the bar's
-    // face is bold or slanted. Elsewhere an antialiased outline, unhinted like the bar's face; so too on a
-    // scaled screen, where the toolkit draws outlines at the screen's size, which has no bitmaps.
+    // The Song face at the bar's size, as the form draws it (SongFont), and then the form's own
+    // font, engine included, unless the bar's face is bold or slanted. On a scaled screen the
+    // toolkit draws outlines at the screen's size, which has no bitmaps: there, and where the face
+    // has none at this size, an antialiased outline, unhinted like the bar's face.
     QFont SongFontFor(const QFont& font) const
     {
         QFont song = devicePixelRatioF() == 1 ? SongFont(QFontInfo(font).pixelSize()) : QFont();
