@@ -17,6 +17,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -44,14 +45,15 @@ std::vector<QWidget*> ChildControls(const QWidget* parent)
 
 void AppendTabChain(const QWidget* parent, std::vector<QWidget*>& chain)
 {
-    std::vector<QWidget*> children = ChildControls(parent);
-    // Controls without an order keep their creation order, after the ordered ones.
-    std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
-        const int orderA = TabOrder(a) < 0 ? INT_MAX : TabOrder(a);
-        const int orderB = TabOrder(b) < 0 ? INT_MAX : TabOrder(b);
-        return orderA < orderB;
-    });
-    for (QWidget* child : children) {
+    // Controls without an order keep their creation order, after the ordered ones. Each order is
+    // read once: it is a property looked up by name.
+    std::vector<std::pair<int, QWidget*>> children;
+    for (QWidget* child : ChildControls(parent)) {
+        const int order = TabOrder(child);
+        children.emplace_back(order < 0 ? INT_MAX : order, child);
+    }
+    std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (QWidget* child : children | std::views::values) {
         if (child->focusPolicy() != Qt::NoFocus)
             chain.push_back(child);
         AppendTabChain(child, chain);

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <ranges>
+#include <utility>
 
 #include "desktop/TAccessible.h"
 #include "components/TextCodec.h"
@@ -103,13 +105,16 @@ void TRadioButton::SetChecked(bool checked)
 
 std::vector<TRadioButton*> TRadioButton::Group(QWidget* parent)
 {
-    std::vector<TRadioButton*> group;
+    std::vector<std::pair<int, TRadioButton*>> ordered;
     for (QObject* child : parent->children()) {
         if (auto* button = qobject_cast<TRadioButton*>(child))
-            group.push_back(button);
+            ordered.emplace_back(TabOrder(button), button);
     }
-    std::stable_sort(group.begin(), group.end(),
-        [](const TRadioButton* a, const TRadioButton* b) { return TabOrder(a) < TabOrder(b); });
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TRadioButton*> group;
+    group.reserve(ordered.size());
+    for (TRadioButton* button : ordered | std::views::values)
+        group.push_back(button);
     return group;
 }
 
