@@ -4,11 +4,32 @@
 #include <QImageReader>
 #include <QResource>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
+
+#if defined(__x86_64__)
+// Four pixels a step by one byte shuffle, on processors that have it; returns how many pixels
+// it wrote. Step k loads bytes 12k to 12k + 15, which stay inside the row's stride.
+__attribute__((target("ssse3"))) int SpreadBgrShuffled(const uchar* row, QRgb* out, int width, qsizetype stride)
+{
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const qsizetype steps = stride < 16 ? 0 : std::min<qsizetype>(width / 4, (stride - 16) / 12 + 1);
+    for (qsizetype k = 0; k < steps; ++k, row += 12, out += 4) {
+        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_shuffle_epi8(bgr, spread), opaque));
+    }
+    return static_cast<int>(4 * steps);
+}
+#endif
 
 std::uint32_t LittleEndian(const uchar* bytes, int count)
 {
@@ -18,16 +39,13 @@ std::uint32_t LittleEndian(const uchar* bytes, int count)
     return value;
 }
 
-// An uncompressed bitmap stored as it is in the resources, 24-bit or with a palette of 1, 4 or
-// 8 bits a pixel (the glyphs), read straight from the resource's bytes: the toolkit's reader
-// takes four times as long over its general path. A null image for any other file.
-QImage UncompressedFromResource(const QString& path)
+} // namespace
+
+QImage UncompressedBitmap(QByteArrayView file)
 {
-    const QResource resource(path);
-    const uchar* bytes = resource.data();
-    const qint64 size = resource.size();
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression || size < 54
-        || bytes[0] != 'B' || bytes[1] != 'M')
+    const auto* bytes = reinterpret_cast<const uchar*>(file.data());
+    const qint64 size = file.size();
+    if (size < 54 || bytes[0] != 'B' || bytes[1] != 'M')
         return {};
     const std::uint32_t offset = LittleEndian(bytes + 10, 4);
     const std::uint32_t header = LittleEndian(bytes + 14, 4);
@@ -53,12 +71,21 @@ QImage UncompressedFromResource(const QString& path)
         const uchar* entry = bytes + palette + 4 * static_cast<qint64>(index < colours ? index : 0);
         return qRgb(entry[2], entry[1], entry[0]);
     };
+#if defined(__x86_64__)
+    const bool shuffles = bits == 24 && __builtin_cpu_supports("ssse3");
+#endif
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         const uchar* row = bytes + offset + static_cast<qsizetype>(height - 1 - y) * stride;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         if (bits == 24) {
             int x = 0;
+#if defined(__x86_64__)
+            if (shuffles) {
+                x = SpreadBgrShuffled(row, out, width, stride);
+                row += 3 * x;
+            }
+#endif
             if constexpr (std::endian::native == std::endian::little) {
                 // Four pixels from three words at a time: byte by byte, this was most of the
                 // picture's cost at start-up.
@@ -86,14 +113,18 @@ QImage UncompressedFromResource(const QString& path)
     return image;
 }
 
-} // namespace
-
 QImage LoadBitmap(const QString& path)
 {
     if (path.isEmpty())
         return {};
-    if (QImage image = UncompressedFromResource(path); !image.isNull())
-        return image;
+    // Read in place where the resource is stored as it is: the toolkit's reader takes four
+    // times as long over its general path.
+    if (const QResource resource(path);
+        resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+        QImage image = UncompressedBitmap(QByteArrayView(resource.data(), resource.size()));
+        if (!image.isNull())
+            return image;
+    }
     QImageReader reader(path, "bmp");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
