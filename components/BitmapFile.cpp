@@ -117,8 +117,7 @@ QImage LoadBitmap(const QString& path)
 {
     if (path.isEmpty())
         return {};
-    // Read in place where the resource is stored as it is: the toolkit's reader takes four
-    // times as long over its general path.
+    // The toolkit's reader takes four times as long over its general path.
     if (const QResource resource(path);
         resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
         QImage image = UncompressedBitmap(QByteArrayView(resource.data(), resource.size()));
